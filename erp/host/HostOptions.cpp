@@ -1,0 +1,54 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+
+QString HostUsage() {
+  return QStringLiteral(
+      "usage: terva-host [--host H] [--port P] [--dbname D] [--user U] [--language 1|2|3]\n"
+      "                  [--company N] [--non-modal] [--module PATH] [--close-after MS]\n"
+      "The password comes from PGPASSWORD; unset options come from PGHOST, PGPORT,\n"
+      "PGDATABASE and PGUSER.\n");
+}
+
+std::optional<THostOptions> ParseHostOptions(const QStringList& args, QString& erro) {
+  QCommandLineParser p;
+  p.addOptions({{"host", "server host or socket folder", "host"},
+                {"port", "server port", "port"},
+                {"dbname", "database name", "name"},
+                {"user", "database user", "user"},
+                {"language", "session language 1..3", "n"},
+                {"company", "default company", "n"},
+                {"module", "path of the module library", "path"},
+                {"close-after", "close the screen after this many ms", "ms"},
+                {"non-modal", "open the list without waiting"}});
+  if (!p.parse(args)) {
+    erro = p.errorText();
+    return std::nullopt;
+  }
+  auto texto = [&](const char* opcao, const char* variavel) {
+    return p.isSet(opcao) ? p.value(opcao) : qEnvironmentVariable(variavel);
+  };
+  auto inteiro = [&](const QString& valor, const char* nome, int& destino) {
+    if (valor.isEmpty()) return true;
+    bool ok = false;
+    destino = valor.toInt(&ok);
+    if (!ok) erro = QStringLiteral("%1 must be a number: %2").arg(QLatin1String(nome), valor);
+    return ok;
+  };
+  THostOptions o;
+  o.host = texto("host", "PGHOST");
+  o.database = texto("dbname", "PGDATABASE");
+  o.user = texto("user", "PGUSER");
+  o.password = qEnvironmentVariable("PGPASSWORD");
+  o.module = p.value("module");
+  o.modal = !p.isSet("non-modal");
+  if (!inteiro(texto("port", "PGPORT"), "port", o.port) || !inteiro(p.value("language"), "language", o.language) ||
+      !inteiro(p.value("company"), "company", o.company) ||
+      !inteiro(p.value("close-after"), "close-after", o.closeAfterMs))
+    return std::nullopt;
+  if (o.database.isEmpty()) {
+    erro = QStringLiteral("no database named (--dbname or PGDATABASE)");
+    return std::nullopt;
+  }
+  return o;
+}

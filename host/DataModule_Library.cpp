@@ -1,0 +1,73 @@
+#include "host/DataModule_Library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlQuery>
+
+#include "host/Query.h"
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+void TcxLocalizer::LoadFromFile(const QString& arquivo) {
+  QSettings ini(arquivo, QSettings::IniFormat);
+  idiomas_ = ini.childGroups();
+  textos_.clear();
+  for (const QString& idioma : idiomas_) {
+    ini.beginGroup(idioma);
+    QHash<QString, QString> textos;
+    for (const QString& chave : ini.childKeys()) textos.insert(chave, ini.value(chave).toString());
+    textos_.append(textos);
+    ini.endGroup();
+  }
+}
+
+QString TcxLocalizer::Texto(const QString& id, const QString& padrao) const {
+  if (!ativo_) return padrao;
+  return textos_.at(indice_).value(id, padrao);
+}
+
+TDataModule_Library::TDataModule_Library(QObject* owner)
+    : QObject(owner), siLangDispatcher_Main(new TsiLangDispatcher(this)) {
+  setObjectName(QStringLiteral("DataModule_Library"));
+  Database1.AfterConnect = [this](QSqlDatabase& db) { Database1AfterConnect(db); };
+  DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() {
+  Database1.Close();
+  if (DataModule_Library == this) DataModule_Library = nullptr;
+}
+
+void TDataModule_Library::DataModuleCreate() {
+  const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+  const QString arquivo = QDir(pasta).filePath(QStringLiteral("traducaodevexpress.ini"));
+  if (!QFileInfo::exists(arquivo)) return;
+  cxLocalizer.LoadFromFile(arquivo);
+  cxLocalizer.SetLanguageIndex(1);
+  cxLocalizer.Activate();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), Database1.Conexao())
+      .Bind(QStringLiteral("empresa"), codigo_empresa)
+      .Exec();
+}
+
+void TDataModule_Library::Database1AfterConnect(QSqlDatabase& db) {
+  // PostgreSQL proves the right to the role by membership, so the switch
+  // needs no role password.
+  TQuery(QStringLiteral("SET ROLE terva_user"), db).Exec();
+  TQuery(QStringLiteral("SELECT terva.set_nls_parameters()"), db).Exec();
+  bool ok = false;
+  const double empresa = Database1.Param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), db)
+      .Bind(QStringLiteral("empresa"), ok ? empresa : 1.0)
+      .Exec();
+}
+
+QSqlDatabase DataBase() {
+  if (!DataModule_Library) throw ETerva(QStringLiteral("O módulo não foi iniciado."));
+  return DataModule_Library->Database1.Conexao();
+}

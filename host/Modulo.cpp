@@ -1,0 +1,118 @@
+#include "host/Modulo.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QWidget>
+#include <memory>
+
+#include "framework/ServicoDialogos.h"
+#include "host/DataModule_Library.h"
+#include "host/Query.h"
+#include "host/U_TERVA.h"
+#include "platform/TDateTime.h"
+#include "station/TF_PesagemDesossa.h"
+
+TF_PesagemDesossa* F_PesagemDesossa = nullptr;
+
+namespace modulo {
+namespace {
+
+TRelogios RelogiosPadrao() { return {[] { return DataHoraServidor(); }, [] { return platform::Agora(); }}; }
+
+TRelogios& Relogios() {
+  static TRelogios relogios = RelogiosPadrao();
+  return relogios;
+}
+
+QPointer<QObject>& AplicacaoModulo() {
+  static QPointer<QObject> aplicacao;
+  return aplicacao;
+}
+
+// A host without a user-interface runtime still gets the module's screens.
+void GaranteAplicacaoQt() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char nome[] = "M41207_PD20318";
+  static char* argv[] = {nome, nullptr};
+  new QApplication(argc, argv);
+}
+
+void LeParametrosConexao(QSqlDatabase conexao, QStringList& linhas) {
+  TQuery q(QStringLiteral("select * from terva.terva_session where name like '*BDE*%' order by n_value"), conexao);
+  q.Exec();
+  while (q.Next())
+    linhas << q.Value(QStringLiteral("name")).toString().remove(QStringLiteral("*BDE*")) + QLatin1Char('=') +
+                  q.Value(QStringLiteral("c_value")).toString();
+  TQuery(QStringLiteral("delete from terva.terva_session where name like '*BDE*%'"), conexao).Exec();
+}
+
+}  // namespace
+
+void DefineRelogios(TRelogios relogios) { Relogios() = std::move(relogios); }
+void RestauraRelogios() { Relogios() = RelogiosPadrao(); }
+
+bool RelogiosConferem(double servidor, double local) {
+  return !(servidor - 0.125 > local || servidor + 0.125 < local);
+}
+
+QObject* Aplicacao() {
+  Inicia();
+  return AplicacaoModulo();
+}
+
+void Inicia() {
+  if (AplicacaoModulo()) return;
+  GaranteAplicacaoQt();
+  AplicacaoModulo() = new QObject;
+  AplicacaoModulo()->setObjectName(QStringLiteral("AplicacaoModulo"));
+  DataModule_Library = new TDataModule_Library(AplicacaoModulo());
+}
+
+void DBSync(QSqlDatabase* handle) {
+  Inicia();
+  TDatabase1& db = DataModule_Library->Database1;
+  db.Close();
+  db.Adota(*handle);
+  QStringList parametros;
+  LeParametrosConexao(db.Conexao(), parametros);
+  db.Libera();
+  db.Params = parametros;
+  db.Adota(*handle);
+  bool ok = false;
+  const int idioma = db.Param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+  DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? idioma : 1);
+}
+
+void Ex_F_PesagemDesossa(bool modal) {
+  Inicia();
+  auto* lista = new TF_PesagemDesossa(nullptr);
+  QObject::connect(lista, &QObject::destroyed, [lista] {
+    if (F_PesagemDesossa == lista) F_PesagemDesossa = nullptr;
+  });
+  // A non-modal list lives until the module's application object goes.
+  QObject::connect(AplicacaoModulo(), &QObject::destroyed, lista, [lista] { delete lista; });
+  F_PesagemDesossa = lista;
+  if (!modal) {
+    lista->show();
+    return;
+  }
+  const std::unique_ptr<TF_PesagemDesossa> libera(lista);
+  if (!RelogiosConferem(Relogios().servidor(), Relogios().local())) {
+    MensagemSistema(QMessageBox::Warning, QStringLiteral("Atenção"),
+                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+    return;
+  }
+  ExecutaDialogo(*lista);
+}
+
+void LibExit() {
+  if (!AplicacaoModulo()) return;
+  delete DataModule_Library;
+  DataModule_Library = nullptr;
+  delete AplicacaoModulo().data();
+  AplicacaoModulo() = nullptr;
+}
+
+}  // namespace modulo

@@ -1,0 +1,156 @@
+#include "host/Query.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMetaType>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <libpq-fe.h>
+
+#include <atomic>
+
+namespace {
+
+EBancoDados ErroDe(const QSqlError& erro, const QString& sql) {
+  QString texto = erro.databaseText().trimmed();
+  if (texto.isEmpty()) texto = erro.driverText().trimmed();
+  if (texto.isEmpty()) texto = erro.text().trimmed();
+  return EBancoDados(texto, erro.nativeErrorCode(), sql);
+}
+
+void Executa(QSqlDatabase& db, const QString& comando) {
+  QSqlQuery q(db);
+  if (!q.exec(comando)) throw ErroDe(q.lastError(), comando);
+}
+
+PGconn* ConexaoPg(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(h.data());
+}
+
+}  // namespace
+
+TQuery::TQuery(const QString& sql, QSqlDatabase db) : db_(std::move(db)), query_(db_) {
+  if (!sql.isEmpty()) Texto(sql);
+}
+
+TQuery& TQuery::Texto(const QString& sql) {
+  linhas_ = sql.split(QLatin1Char('\n'));
+  return *this;
+}
+
+TQuery& TQuery::Bind(const QString& nome, const QVariant& valor) {
+  const QString chave = nome.startsWith(QLatin1Char(':')) ? nome : QLatin1Char(':') + nome;
+  for (auto& p : parametros_) {
+    if (p.first.compare(chave, Qt::CaseInsensitive) == 0) {
+      p.second = valor;
+      return *this;
+    }
+  }
+  parametros_.append({chave, valor});
+  return *this;
+}
+
+TQuery& TQuery::Exec() {
+  const QString sql = linhas_.join(QLatin1Char('\n'));
+  query_ = QSqlQuery(db_);
+  query_.setForwardOnly(true);
+  if (!query_.prepare(sql)) throw ErroDe(query_.lastError(), sql);
+  for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
+  if (!query_.exec()) throw ErroDe(query_.lastError(), sql);
+  return *this;
+}
+
+bool TQuery::Next() { return query_.next(); }
+
+bool TQuery::Open() {
+  Exec();
+  return query_.next();
+}
+
+QVariant TQuery::Value(const QString& coluna) const {
+  const int i = query_.record().indexOf(coluna);
+  if (i < 0) throw ETerva(QStringLiteral("Campo %1 não encontrado.").arg(coluna));
+  return query_.value(i);
+}
+
+QVariant TQuery::Value(int indice) const { return query_.value(indice); }
+int TQuery::Colunas() const { return query_.record().count(); }
+QString TQuery::NomeColuna(int indice) const { return query_.record().fieldName(indice); }
+int TQuery::LinhasAfetadas() const { return query_.numRowsAffected(); }
+
+QVariant NuloNumero() { return QVariant(QMetaType::fromType<double>()); }
+QVariant NuloTexto() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
+
+bool TransacaoAtiva(const QSqlDatabase& db) {
+  PGconn* pg = ConexaoPg(db);
+  if (!pg) return false;
+  const PGTransactionStatusType st = PQtransactionStatus(pg);
+  return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)), excecoesNaEntrada_(std::uncaught_exceptions()) {
+  if (TransacaoAtiva(db_)) return;
+  if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"));
+  dono_ = true;
+}
+
+void TTransacao::Commit() {
+  if (!dono_ || encerrada_) return;
+  encerrada_ = true;
+  if (!db_.commit()) {
+    const QSqlError erro = db_.lastError();
+    // A failed COMMIT of an aborted transaction leaves nothing open; make sure.
+    if (TransacaoAtiva(db_)) db_.rollback();
+    throw ErroDe(erro, QStringLiteral("COMMIT"));
+  }
+}
+
+void TTransacao::Rollback() {
+  if (!dono_ || encerrada_) return;
+  encerrada_ = true;
+  db_.rollback();
+}
+
+TTransacao::~TTransacao() noexcept(false) {
+  if (!dono_ || encerrada_) return;
+  if (std::uncaught_exceptions() > excecoesNaEntrada_) {
+    Rollback();
+    return;
+  }
+  Commit();
+}
+
+TSavepoint::TSavepoint(QSqlDatabase db) : db_(std::move(db)) {
+  if (!TransacaoAtiva(db_)) return;
+  static std::atomic<int> contador{0};
+  nome_ = QStringLiteral("sp_modulo_%1").arg(++contador);
+  Executa(db_, QStringLiteral("SAVEPOINT ") + nome_);
+  ativo_ = true;
+}
+
+void TSavepoint::Libera() {
+  if (!ativo_) return;
+  ativo_ = false;
+  Executa(db_, QStringLiteral("RELEASE SAVEPOINT ") + nome_);
+}
+
+void TSavepoint::Desfaz() {
+  if (!ativo_) return;
+  ativo_ = false;
+  Executa(db_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome_);
+  Executa(db_, QStringLiteral("RELEASE SAVEPOINT ") + nome_);
+}
+
+TSavepoint::~TSavepoint() {
+  if (!ativo_) return;
+  try {
+    Desfaz();
+  } catch (...) {
+    // The connection itself is gone; the caller's own error says more.
+  }
+}

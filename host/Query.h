@@ -1,0 +1,94 @@
+#pragma once
+// The one way the module talks SQL: a short-lived query on a connection with
+// parameters bound by name, failures raised as EBancoDados, plus the scope
+// guards for transactions and savepoints that every multi-statement write uses.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include "host/Erros.h"
+
+// The shared connection "Data_Base" (Database1 of the data module).
+QSqlDatabase DataBase();
+
+class TQuery {
+ public:
+  explicit TQuery(const QString& sql = {}, QSqlDatabase db = DataBase());
+
+  // The statement as lines, so a marker line can be rewritten before running.
+  QStringList& SQL() { return linhas_; }
+  TQuery& Texto(const QString& sql);
+
+  // Binds a parameter by its name (with or without the colon). A name used
+  // several times in the statement is one parameter with one value.
+  TQuery& Bind(const QString& nome, const QVariant& valor);
+
+  // Runs the statement; for a select, positions before the first row.
+  TQuery& Exec();
+  bool Next();
+  // Runs and moves to the first row; false when there is none.
+  bool Open();
+
+  QVariant Value(const QString& coluna) const;
+  QVariant Value(int indice) const;
+  int Colunas() const;
+  QString NomeColuna(int indice) const;
+  int LinhasAfetadas() const;
+  QSqlQuery& Qt() { return query_; }
+
+ private:
+  QSqlDatabase db_;
+  QStringList linhas_;
+  QList<QPair<QString, QVariant>> parametros_;
+  QSqlQuery query_;
+};
+
+// Typed nulls, so a null parameter still tells the server its type.
+QVariant NuloNumero();
+QVariant NuloTexto();
+QVariant NuloDataHora();
+
+// True while the connection is inside a transaction block (asked of libpq,
+// so a transaction opened by the host counts too).
+bool TransacaoAtiva(const QSqlDatabase& db = DataBase());
+
+// Commits at the end of its scope, rolls back when an exception unwinds it.
+// Nested guards join the outer transaction; only the outermost one commits.
+class TTransacao {
+ public:
+  explicit TTransacao(QSqlDatabase db = DataBase());
+  ~TTransacao() noexcept(false);
+  TTransacao(const TTransacao&) = delete;
+  TTransacao& operator=(const TTransacao&) = delete;
+  // Commits now (outermost only) instead of at the end of the scope.
+  void Commit();
+  // Rolls back now (outermost only): a refusal that is not an exception.
+  void Rollback();
+  bool Dono() const { return dono_; }
+
+ private:
+  QSqlDatabase db_;
+  bool dono_ = false;
+  bool encerrada_ = false;
+  int excecoesNaEntrada_ = 0;
+};
+
+// A savepoint around statements whose failure the caller handles and goes
+// on from: on PostgreSQL an error otherwise aborts the whole transaction.
+// Outside a transaction it does nothing, since a failing statement then
+// spoils nothing else.
+class TSavepoint {
+ public:
+  explicit TSavepoint(QSqlDatabase db = DataBase());
+  ~TSavepoint();
+  TSavepoint(const TSavepoint&) = delete;
+  TSavepoint& operator=(const TSavepoint&) = delete;
+  void Libera();
+  void Desfaz();
+
+ private:
+  QSqlDatabase db_;
+  QString nome_;
+  bool ativo_ = false;
+};

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The private PostgreSQL cluster of this checkout.
+#   db.sh start           start (initialising on first use); a stale server is handled
+#   db.sh stop
+#   db.sh demo [--fresh]  the demo plant database (rebuilt when erp/db changed or with --fresh)
+#   db.sh template        the test template database; prints its name
+#   db.sh psql [args]     psql as the cluster's superuser
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
+data="$DEBONING_PGDIR/data"
+log="$DEBONING_PGDIR/server.log"
+
+as_server() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+server_user() { if [ "$(id -u)" -eq 0 ]; then echo postgres; else id -un; fi; }
+admin_psql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$DEBONING_PGSOCK" -p "$DEBONING_PGPORT" -U "$(server_user)" "$@"; }
+
+init_cluster() {
+  mkdir -p "$DEBONING_PGDIR"
+  [ -f "$data/PG_VERSION" ] && return
+  rm -rf "$data"
+  mkdir -p "$data" "$DEBONING_PGSOCK"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$data" "$DEBONING_PGSOCK"
+  as_server "$pgbin/initdb" -D "$data" -U "$(server_user)" --auth-local=trust --auth-host=scram-sha-256 \
+    -E UTF8 --locale=C.UTF-8 >/dev/null
+  cat >> "$data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $DEBONING_PGPORT
+unix_socket_directories = '$DEBONING_PGSOCK'
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+max_connections = 200
+shared_buffers = 256MB
+CONF
+}
+
+running() { as_server "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; }
+
+start() {
+  init_cluster
+  mkdir -p "$DEBONING_PGSOCK"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$DEBONING_PGSOCK" && touch "$log" && chown postgres: "$log"
+  if ! running; then
+    # A server killed with its machine leaves a pid file behind.
+    rm -f "$data/postmaster.pid"
+    as_server "$pgbin/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null
+  fi
+  sed -e "s/@DB_USER@/$DEBONING_DB_USER/g" -e "s/@DB_PASSWORD@/$DEBONING_DB_PASSWORD/g" \
+      -e "s/@SUPERVISOR_USER@/$DEBONING_SUPERVISOR_USER/g" -e "s/@SUPERVISOR_PASSWORD@/$DEBONING_SUPERVISOR_PASSWORD/g" \
+      "$DEBONING_ROOT/erp/db/roles.sql" | admin_psql -d postgres -f - >/dev/null
+  printf 'PGHOST=%s\nPGPORT=%s\n' "$DEBONING_PGSOCK" "$DEBONING_PGPORT" > "$DEBONING_PGDIR/env"
+}
+
+stop() { running && as_server "$pgbin/pg_ctl" -D "$data" -m fast -w stop >/dev/null || true; }
+
+# A name that changes whenever the schema, the demo data or the day changes
+# (the demo plant's orders are dated the day it is loaded).
+content_key() {
+  (cd "$DEBONING_ROOT/erp/db" && find . -type f \( -name '*.sql' -o -name '*.sh' \) | sort | xargs cat; date +%F) |
+    sha1sum | cut -c1-10
+}
+
+db_exists() { [ "$(admin_psql -d postgres -tAc "select 1 from pg_database where datname = '$1'")" = 1 ]; }
+
+# Builds a database under a temporary name and renames it at the end, so a
+# half-loaded database is never taken for a finished one.
+build_db() {
+  local name=$1 tmp="$1_loading_$$"
+  admin_psql -d postgres -c "drop database if exists \"$tmp\"" >/dev/null
+  admin_psql -d postgres -c "create database \"$tmp\" owner \"$DEBONING_DB_USER\"" >/dev/null
+  if ! PGHOST=$DEBONING_PGSOCK PGPORT=$DEBONING_PGPORT PGUSER=$DEBONING_DB_USER \
+       bash "$DEBONING_ROOT/erp/db/load.sh" "$tmp" --demo; then
+    admin_psql -d postgres -c "drop database if exists \"$tmp\"" >/dev/null
+    echo "db.sh: loading erp/db into $name failed" >&2
+    return 1
+  fi
+  admin_psql -d postgres -c "drop database if exists \"$name\" with (force)" >/dev/null
+  admin_psql -d postgres -c "alter database \"$tmp\" rename to \"$name\"" >/dev/null
+}
+
+demo() {
+  local key; key=$(content_key)
+  local stamp="$DEBONING_PGDIR/demo.key"
+  if [ "${1:-}" = --fresh ] || ! db_exists "$DEBONING_DEMO_DB" || [ "$(cat "$stamp" 2>/dev/null)" != "$key" ]; then
+    build_db "$DEBONING_DEMO_DB"
+    echo "$key" > "$stamp"
+  fi
+}
+
+template() {
+  local name; name="deboning_tpl_$(content_key)"
+  if ! db_exists "$name"; then
+    build_db "$name" || return 1
+    admin_psql -d postgres -c "alter database \"$name\" is_template true" >/dev/null
+    # Templates of earlier schema versions are of no further use.
+    for old in $(admin_psql -d postgres -tAc "select datname from pg_database where datname like 'deboning_tpl_%' and datname <> '$name'"); do
+      admin_psql -d postgres -c "alter database \"$old\" is_template false" >/dev/null 2>&1 &&
+        admin_psql -d postgres -c "drop database if exists \"$old\"" >/dev/null 2>&1 || true
+    done
+  fi
+  echo "$name"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  demo) shift; start; demo "$@" ;;
+  template) start; template ;;
+  psql) shift; admin_psql "$@" ;;
+  *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+esac

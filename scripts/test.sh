@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Everything from nothing: packages, build, the local cluster, then the
+# whole test suite. Exits non-zero on any failure.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+bash "$here/setup.sh"
+bash "$here/build.sh"
+bash "$here/db.sh" start
+bash "$here/db.sh" template >/dev/null
+cd "$DEBONING_BUILD"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,114 @@
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "host/Modulo.h"
+
+namespace {
+
+QString LeEnv(const QString& chave) {
+  QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& linha : f.readAll().split('\n'))
+    if (linha.startsWith(chave.toUtf8() + '=')) return QString::fromUtf8(linha.mid(chave.size() + 1));
+  return {};
+}
+
+// The template is built by `scripts/db.sh template`, once per run of the
+// suite and again only when erp/db changed.
+QString Template() {
+  static const QString nome = [] {
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral(DEBONING_SOURCE_DIR "/scripts/db.sh"), QStringLiteral("template")});
+    p.waitForFinished(600000);
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.exitCode() != 0 || saida.isEmpty())
+      throw std::runtime_error("scripts/db.sh template failed: " + p.readAllStandardError().toStdString());
+    return saida.split(QLatin1Char('\n')).last();
+  }();
+  return nome;
+}
+
+QString UsuarioServidor() { return geteuid() == 0 ? QStringLiteral("postgres") : qEnvironmentVariable("USER"); }
+
+QSqlDatabase Abre(const QString& nomeConexao, const QString& banco, const QString& usuario) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+  db.setHostName(TTestDatabase::Socket());
+  db.setPort(TTestDatabase::Porta());
+  db.setDatabaseName(banco);
+  db.setUserName(usuario);
+  if (!db.open()) throw std::runtime_error("cannot open " + banco.toStdString() + ": " + db.lastError().text().toStdString());
+  return db;
+}
+
+}  // namespace
+
+QString TTestDatabase::Socket() { return LeEnv(QStringLiteral("PGHOST")); }
+int TTestDatabase::Porta() { return LeEnv(QStringLiteral("PGPORT")).toInt(); }
+QString TTestDatabase::Senha() {
+  const QString s = qEnvironmentVariable("DEBONING_DB_PASSWORD");
+  return s.isEmpty() ? QStringLiteral("terva") : s;
+}
+
+TTestDatabase::TTestDatabase() {
+  const QString modelo = Template();
+  nome_ = QStringLiteral("deboning_t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+  {
+    QSqlDatabase admin = Abre(QStringLiteral("criador_") + nome_, QStringLiteral("postgres"), UsuarioServidor());
+    Executa(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva").arg(nome_, modelo));
+    admin.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("criador_") + nome_);
+}
+
+TTestDatabase::~TTestDatabase() {
+  {
+    QSqlDatabase admin = Abre(QStringLiteral("destruidor_") + nome_, QStringLiteral("postgres"), UsuarioServidor());
+    QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome_));
+    admin.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("destruidor_") + nome_);
+}
+
+QSqlDatabase TTestDatabase::Conecta(const QString& nomeConexao) const {
+  return Abre(nomeConexao, nome_, QStringLiteral("terva"));
+}
+
+QSqlDatabase TTestDatabase::ConectaAdmin(const QString& nomeConexao) const {
+  return Abre(nomeConexao, nome_, UsuarioServidor());
+}
+
+void TTestDatabase::Executa(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.exec(sql)) ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+QVariant TTestDatabase::Valor(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.exec(sql) || !q.next()) {
+    ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return {};
+  }
+  return q.value(0);
+}
+
+TModuloNoBanco::TModuloNoBanco() : host_(banco_.Conecta(QStringLiteral("host_") + banco_.Nome())) {
+  TTestDatabase::Executa(host_, QStringLiteral("select terva.set_nls_parameters()"));
+  TTestDatabase::Executa(host_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
+  modulo::DBSync(&host_);
+}
+
+TModuloNoBanco::~TModuloNoBanco() {
+  modulo::LibExit();
+  const QString nome = host_.connectionName();
+  host_.close();
+  host_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(nome);
+}

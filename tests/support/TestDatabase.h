@@ -1,0 +1,44 @@
+#pragma once
+// A private copy of the test template database (schema plus demo plant) for
+// one test suite, on the checkout's local cluster. Dropped when it goes away.
+#include <QSqlDatabase>
+#include <QString>
+
+class TTestDatabase {
+ public:
+  TTestDatabase();
+  ~TTestDatabase();
+  TTestDatabase(const TTestDatabase&) = delete;
+  TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+  const QString& Nome() const { return nome_; }
+  // A new connection to the copy as the ERP's application user.
+  QSqlDatabase Conecta(const QString& nomeConexao) const;
+  // A connection as the cluster's superuser (for checks outside the module's rights).
+  QSqlDatabase ConectaAdmin(const QString& nomeConexao) const;
+  // Runs a statement on the given connection and fails the test on error.
+  static void Executa(QSqlDatabase& db, const QString& sql);
+  // The first column of the first row.
+  static QVariant Valor(QSqlDatabase& db, const QString& sql);
+
+  static QString Socket();
+  static int Porta();
+  static QString Senha();
+
+ private:
+  QString nome_;
+};
+
+// Binds the module's data module to a fresh database copy for a test suite,
+// the way the host does (connection open, DBSync), and undoes it at the end.
+class TModuloNoBanco {
+ public:
+  TModuloNoBanco();
+  ~TModuloNoBanco();
+  QSqlDatabase& Host() { return host_; }
+  TTestDatabase& Banco() { return banco_; }
+
+ private:
+  TTestDatabase banco_;
+  QSqlDatabase host_;
+};
