@@ -27,7 +27,9 @@ void Executa(QSqlDatabase& db, const QString& comando) {
 PGconn* ConexaoPg(const QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver()) return nullptr;
   const QVariant h = db.driver()->handle();
-  if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return nullptr;
+  // libpq's handle registers under its struct's name.
+  if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+    return nullptr;
   return *static_cast<PGconn* const*>(h.data());
 }
 
@@ -58,6 +60,12 @@ TQuery& TQuery::Exec() {
   const QString sql = linhas_.join(QLatin1Char('\n'));
   query_ = QSqlQuery(db_);
   query_.setForwardOnly(true);
+  // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
+  // server; a statement without parameters needs no preparing anyway.
+  if (parametros_.isEmpty()) {
+    if (!query_.exec(sql)) throw ErroDe(query_.lastError(), sql);
+    return *this;
+  }
   if (!query_.prepare(sql)) throw ErroDe(query_.lastError(), sql);
   for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
   if (!query_.exec()) throw ErroDe(query_.lastError(), sql);

@@ -43,9 +43,9 @@ QString NomeEmpresa(double empresa) {
 
 QImage LogotipoEmpresa() {
   try {
-    TSavepoint sp;
     TQuery q(QStringLiteral("SELECT LOGOTIPO FROM TERVA_FIS.EMPRESA\n"
                             " WHERE CODIGO_EMPRESA = TERVA.PKG_TERVA__GET_EMPRESA()"));
+    TSavepoint sp;
     const bool achou = q.Open();
     sp.Libera();
     if (!achou || q.Value(0).isNull()) return {};
@@ -58,8 +58,8 @@ QImage LogotipoEmpresa() {
 double ProximaSequencia(const QString& sequencia) {
   const QString nome = sequencia.trimmed();
   try {
-    TSavepoint sp;
     TQuery q(QStringLiteral("SELECT nextval(:sequencia) SEQUENCIAL"));
+    TSavepoint sp;
     q.Bind(QStringLiteral("sequencia"), nome.toLower());
     q.Open();
     sp.Libera();

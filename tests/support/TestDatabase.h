@@ -3,6 +3,7 @@
 // one test suite, on the checkout's local cluster. Dropped when it goes away.
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 class TTestDatabase {
  public:

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Everything from nothing, then the station on the demo plant: packages,
+# build, the local cluster with the demo database, the device simulators,
+# and the ERP host program with the module.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+bash "$here/setup.sh"
+bash "$here/build.sh"
+bash "$here/db.sh" demo
+source "$DEBONING_PGDIR/env"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "demo: there is no display (DISPLAY is empty). Starting a virtual one, Xvfb :99;"
+  echo "      run with QT_QPA_PLATFORM=offscreen for a headless run instead."
+  Xvfb :99 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=:99
+  sleep 1
+fi
+
+# The demo plant's station is known by this terminal name.
+export ClientName=DEMO-DESOSSA
+tools="$DEBONING_BUILD/tools"
+if [ -x "$tools/scale-sim" ]; then
+  "$tools/scale-sim" --tcp 127.0.0.1:9101 --pty-link /tmp/deboning-scale-tty --session >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
+  pids+=($!)
+fi
+
+echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"
+PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \
+  PGDATABASE="$DEBONING_DEMO_DB" "$DEBONING_BUILD/erp/host/terva-host" "$@"
