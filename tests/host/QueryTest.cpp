@@ -68,7 +68,7 @@ TEST_F(Transacoes, ASavepointKeepsTheTransactionAliveAfterAHandledError) {
 }
 
 TEST_F(Transacoes, SameNamedParameterUsedTwiceIsOneValue) {
-  TQuery q(QStringLiteral("select :a + :b + :a"));
+  TQuery q(QStringLiteral("select :a::int + :b::int + :a::int"));
   q.Bind(QStringLiteral("a"), 1).Bind(QStringLiteral(":b"), 10);
   ASSERT_TRUE(q.Open());
   EXPECT_EQ(q.Value(0).toInt(), 12);
