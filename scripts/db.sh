@@ -105,11 +105,15 @@ template() {
   echo "$name"
 }
 
+# Parallel test processes may all ask for the cluster and the template at
+# once: one at a time does the work, the others find it done.
+lock() { mkdir -p "$DEBONING_PGDIR"; exec 9>"$DEBONING_PGDIR/db.lock"; flock 9; }
+
 case "${1:-}" in
-  start) start ;;
-  stop) stop ;;
-  demo) shift; start; demo "$@" ;;
-  template) start; template ;;
+  start) lock; start ;;
+  stop) lock; stop ;;
+  demo) shift; lock; start; demo "$@" ;;
+  template) lock; start; template ;;
   psql) shift; admin_psql "$@" ;;
   *) sed -n '2,8p' "$0" >&2; exit 2 ;;
 esac
