@@ -30,3 +30,4 @@ int ExecutaDialogo(QDialog& dialogo);
 QMessageBox::StandardButton MensagemSistema(QMessageBox::Icon icone, const QString& titulo, const QString& texto,
                                             QMessageBox::StandardButtons botoes = QMessageBox::Ok);
 void TocaSom(TSom som);
+

@@ -1,8 +1,63 @@
 #include "framework/Sons.h"
 
-#include <QApplication>
+#include <dlfcn.h>
 
-void TSons::Toca(TSom) { QApplication::beep(); }
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+// The folder of the binary this code was linked into (the module when the
+// host loads it, the program itself otherwise).
+QString PastaDoModulo() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&PastaDoModulo), &info) == 0 || !info.dli_fname) return QDir::currentPath();
+  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+}  // namespace
+
+QString TSons::Pasta() const {
+  if (!pasta_.isEmpty()) return pasta_;
+  const QString configurada = qEnvironmentVariable("DEBONING_SOUND_DIR");
+  if (!configurada.isEmpty()) return configurada;
+  return PastaDoModulo() + QStringLiteral("/sounds");
+}
+
+QString TSons::Arquivo(TSom som) const {
+  const QString arquivo = QDir(Pasta()).filePath(som == TSom::Erro ? QStringLiteral("Erro.wav") : QStringLiteral("ok.wav"));
+  return QFileInfo(arquivo).isFile() ? arquivo : QString();
+}
+
+QSoundEffect* TSons::Efeito(const QString& arquivo) {
+  QSoundEffect*& efeito = efeitos_[arquivo];
+  if (!efeito) {
+    efeito = new QSoundEffect(qApp);
+    efeito->setSource(QUrl::fromLocalFile(arquivo));
+    // A file the player cannot use still gets its beep.
+    QObject::connect(efeito, &QSoundEffect::statusChanged, efeito, [efeito] {
+      if (efeito->status() == QSoundEffect::Error) QApplication::beep();
+    });
+  }
+  return efeito;
+}
+
+void TSons::Toca(TSom som) {
+  const QString arquivo = Arquivo(som);
+  if (arquivo.isEmpty() || !qApp) {
+    QApplication::beep();
+    return;
+  }
+  QSoundEffect* efeito = Efeito(arquivo);
+  if (efeito->status() == QSoundEffect::Error) {
+    QApplication::beep();
+    return;
+  }
+  efeito->play();
+}
 
 TSons& Sons() {
   static TSons sons;

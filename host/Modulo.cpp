@@ -6,9 +6,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/ServicoDialogos.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModule_Library.h"
 #include "host/Query.h"
+#include "host/TF_Erro.h"
 #include "host/U_TERVA.h"
 #include "platform/TDateTime.h"
 #include "station/TF_PesagemDesossa.h"
@@ -39,6 +45,14 @@ void GaranteAplicacaoQt() {
   new QApplication(argc, argv);
 }
 
+// The global forms, created at start-up before the data module and freed by
+// LibExit in this order.
+template <typename T>
+void Libera(T*& global) {
+  delete global;
+  global = nullptr;
+}
+
 void LeParametrosConexao(QSqlDatabase conexao, QStringList& linhas) {
   TQuery q(QStringLiteral("select * from terva.terva_session where name like '*BDE*%' order by n_value"), conexao);
   q.Exec();
@@ -67,11 +81,17 @@ void Inicia() {
   GaranteAplicacaoQt();
   AplicacaoModulo() = new QObject;
   AplicacaoModulo()->setObjectName(QStringLiteral("AplicacaoModulo"));
+  F_PesquisaGlobal = new TF_PesquisaGlobal;
+  F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+  F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+  F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+  F_Erro = new TF_Erro;
   DataModule_Library = new TDataModule_Library(AplicacaoModulo());
 }
 
 void DBSync(QSqlDatabase* handle) {
   Inicia();
+  DefineManipuladorErros([](QObject* sender, const std::exception& erro) { F_Erro->Translate(sender, erro); });
   TDatabase1& db = DataModule_Library->Database1;
   db.Close();
   db.Adota(*handle);
@@ -109,8 +129,13 @@ void Ex_F_PesagemDesossa(bool modal) {
 
 void LibExit() {
   if (!AplicacaoModulo()) return;
-  delete DataModule_Library;
-  DataModule_Library = nullptr;
+  DefineManipuladorErros({});
+  Libera(F_PesquisaGlobal);
+  Libera(F_PesquisaGlobal2);
+  Libera(F_PesquisaGlobal5);
+  Libera(F_PesquisaGlobal5Report);
+  Libera(F_Erro);
+  Libera(DataModule_Library);
   delete AplicacaoModulo().data();
   AplicacaoModulo() = nullptr;
 }

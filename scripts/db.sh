@@ -52,7 +52,9 @@ start() {
   sed -e "s/@DB_USER@/$DEBONING_DB_USER/g" -e "s/@DB_PASSWORD@/$DEBONING_DB_PASSWORD/g" \
       -e "s/@SUPERVISOR_USER@/$DEBONING_SUPERVISOR_USER/g" -e "s/@SUPERVISOR_PASSWORD@/$DEBONING_SUPERVISOR_PASSWORD/g" \
       "$DEBONING_ROOT/erp/db/roles.sql" | admin_psql -d postgres -f - >/dev/null
-  printf 'PGHOST=%s\nPGPORT=%s\n' "$DEBONING_PGSOCK" "$DEBONING_PGPORT" > "$DEBONING_PGDIR/env"
+  # Readers may be looking at the file right now: replace it whole.
+  printf 'PGHOST=%s\nPGPORT=%s\n' "$DEBONING_PGSOCK" "$DEBONING_PGPORT" > "$DEBONING_PGDIR/env.$$"
+  mv -f "$DEBONING_PGDIR/env.$$" "$DEBONING_PGDIR/env"
 }
 
 stop() { running && as_server "$pgbin/pg_ctl" -D "$data" -m fast -w stop >/dev/null || true; }

@@ -13,10 +13,17 @@
 
 namespace {
 
+QString Template();
+
+// The cluster's address, as `scripts/db.sh start` recorded it; read once,
+// after the template exists (which starts the cluster).
 QString LeEnv(const QString& chave) {
-  QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& linha : f.readAll().split('\n'))
+  static const QByteArray conteudo = [] {
+    Template();
+    QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  for (const QByteArray& linha : conteudo.split('\n'))
     if (linha.startsWith(chave.toUtf8() + '=')) return QString::fromUtf8(linha.mid(chave.size() + 1));
   return {};
 }

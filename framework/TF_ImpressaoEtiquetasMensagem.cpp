@@ -1,0 +1,80 @@
+#include "framework/TF_ImpressaoEtiquetasMensagem.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/ServicoDialogos.h"
+
+TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
+  setObjectName(QStringLiteral("F_ImpressaoEtiquetasMensagem"));
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  AplicaEstiloAlerta(this);
+  setMinimumSize(896, 130);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(8, 8, 8, 8);
+  Panel1 = new QLabel(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setWordWrap(true);
+  Panel1->setFont(FonteOperador(QStringLiteral("Times New Roman"), 20));
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label1->setWordWrap(true);
+  Label1->setFont(Panel1->font());
+  raiz->addWidget(Label1);
+  raiz->addWidget(Panel1, 1);
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch(1);
+  auto botao = [&](const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(QString::fromLatin1(nome));
+    AplicaEstiloBotao(b);
+    b->setAutoDefault(false);
+    botoes->addWidget(b);
+    return b;
+  };
+  SpeedButton2 = botao("SpeedButton2", QStringLiteral("&Sim"));
+  SpeedButton3 = botao("SpeedButton3", QStringLiteral("&Não"));
+  SpeedButton1 = botao("SpeedButton1", QStringLiteral("&OK"));
+  botoes->addStretch(1);
+  raiz->addLayout(botoes);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  No2 = PopupMenu1->addAction(QStringLiteral("&Não"));
+  No2->setObjectName(QStringLiteral("No2"));
+  No2->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(No2);
+
+  connect(SpeedButton1, &QPushButton::clicked, this, [this] { Responde(mrOk, mrOk, false); });
+  connect(SpeedButton2, &QPushButton::clicked, this, [this] { Responde(mrYes, mrOk, true); });
+  connect(SpeedButton3, &QPushButton::clicked, this, [this] { Responde(mrNo, mrCancel, true); });
+  connect(No2, &QAction::triggered, SpeedButton3, &QPushButton::click);
+}
+
+void TF_ImpressaoEtiquetasMensagem::Responde(int valor, int resultadoModal, bool liberaFoco) {
+  if (liberaFoco) {
+    if (QWidget* foco = focusWidget()) foco->clearFocus();
+  }
+  resultado = valor;
+  done(resultadoModal);
+}
+
+void TF_ImpressaoEtiquetasMensagem::DefinePainel(const QString& mensagem, int tamanhoFonte) {
+  Panel1->setFont(FonteOperador(QStringLiteral("Times New Roman"), tamanhoFonte));
+  Panel1->setText(mensagem);
+  SpeedButton1->show();
+  SpeedButton2->hide();
+  SpeedButton3->hide();
+}
+
+void TF_ImpressaoEtiquetasMensagem::showEvent(QShowEvent* evento) {
+  TCapturaErros<QDialog>::showEvent(evento);
+  adjustSize();
+  TocaSom(TSom::Erro);
+}

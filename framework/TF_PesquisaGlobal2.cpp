@@ -1,0 +1,5 @@
+#include "framework/TF_PesquisaGlobal2.h"
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : TF_PesquisaGlobal5(parent) { setObjectName(QStringLiteral("F_PesquisaGlobal2")); }

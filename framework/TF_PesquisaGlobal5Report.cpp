@@ -1,0 +1,5 @@
+#include "framework/TF_PesquisaGlobal5Report.h"
+
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TF_PesquisaGlobal5(parent) { setObjectName(QStringLiteral("F_PesquisaGlobal5Report")); }

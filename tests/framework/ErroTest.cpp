@@ -1,0 +1,216 @@
+// The error dialog against the real database: translation of a real
+// constraint violation, the technical text on the clipboard, the accounting
+// path with its clean-up, a failing translation, and errors escaping screen
+// handlers reaching the dialog instead of Qt.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "framework/ErroNaoTratado.h"
+#include "framework/RelatorioBandas.h"
+#include "framework/TDataSet.h"
+#include "host/Query.h"
+#include "host/TF_Erro.h"
+#include "host/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "tests/support/DialogosRoteirizados.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class Erro : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { modulo = new TModuloNoBanco; }
+  static void TearDownTestSuite() {
+    delete modulo;
+    modulo = nullptr;
+  }
+  void SetUp() override {
+    TServicoDialogos::Instala(&dialogos);
+    ContabilizaOnline(false);
+  }
+  void TearDown() override { TServicoDialogos::Instala(nullptr); }
+
+  // The error of a real statement, as an operation would let it pass.
+  static EBancoDados ErroDe(const QString& sql) {
+    try {
+      TQuery(sql).Exec();
+    } catch (const EBancoDados& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no error from " << sql.toStdString();
+    return EBancoDados({}, {}, {});
+  }
+  // What TF_Erro showed the next time it appears.
+  void EsperaErro(QString* memo) {
+    dialogos.Responde(QStringLiteral("F_Erro"), [memo](QDialog& d) {
+      *memo = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+      return int(QDialog::Accepted);
+    });
+  }
+  static void ContabilizaOnline(bool sim) {
+    TTestDatabase::Executa(modulo->Host(),
+                           QStringLiteral("update terva_mat.tipo_movimentacao set contabiliza_online = %1, "
+                                          "conta_contabil = null where codigo_tipo_movimentacao in (100, 200)")
+                               .arg(sim ? 1 : 0));
+  }
+  static int Inconsistencias() {
+    return TTestDatabase::Valor(modulo->Host(),
+                                QStringLiteral("select count(*) from terva_fis.inconsistencia_contabilizacao"))
+        .toInt();
+  }
+
+  static TModuloNoBanco* modulo;
+  TDialogosRoteirizados dialogos;
+};
+TModuloNoBanco* Erro::modulo = nullptr;
+
+TEST_F(Erro, ConstraintViolationShowsTheDatabasesTextAndKeepsTheTechnicalOne) {
+  const EBancoDados erro = ErroDe(QStringLiteral(
+      "insert into terva_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao) values (100, 'x')"));
+  QString memo;
+  EsperaErro(&memo);
+  F_Erro->Translate(nullptr, erro);
+  EXPECT_EQ(memo, QStringLiteral("Registro duplicado! Já existe um registro com o valor informado (100)."));
+  EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(QLatin1String("duplicate key value"))) << F_Erro->sMensagemTecnica.toStdString();
+
+  F_Erro->Copiarinformaestcnicas1->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("****** Mensagem Exibida ******\n") + memo +
+                QStringLiteral("\n\n****** Mensagem Técnica ******\n") + erro.Mensagem() + QLatin1Char('\n'));
+}
+
+TEST_F(Erro, TwoErrorsInARowShowAndCopyOnlyTheSecond) {
+  QString primeiro, segundo;
+  EsperaErro(&primeiro);
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("Primeiro erro\ncom duas linhas")));
+  EsperaErro(&segundo);
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("Segundo erro")));
+  EXPECT_EQ(primeiro, QStringLiteral("Primeiro erro"));  // the database keeps the first line of a plain text
+  EXPECT_EQ(segundo, QStringLiteral("Segundo erro"));
+  F_Erro->Copiarinformaestcnicas1->trigger();
+  const QString copiado = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copiado.endsWith(QStringLiteral("****** Mensagem Técnica ******\nSegundo erro\n"))) << copiado.toStdString();
+  EXPECT_FALSE(copiado.contains(QLatin1String("Primeiro")));
+}
+
+TEST_F(Erro, FailingTranslationShowsTheRawTextWithANote) {
+  // An aborted transaction refuses every statement, as a lost connection does.
+  QSqlQuery(modulo->Host()).exec(QStringLiteral("begin"));
+  QSqlQuery(modulo->Host()).exec(QStringLiteral("select 1/0"));
+  QString memo;
+  EsperaErro(&memo);
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("division by zero")));
+  QSqlQuery(modulo->Host()).exec(QStringLiteral("rollback"));
+  EXPECT_TRUE(memo.startsWith(QStringLiteral("division by zero\n\n"))) << memo.toStdString();
+  EXPECT_TRUE(memo.contains(QStringLiteral("Não foi possível acessar o banco de dados"))) << memo.toStdString();
+}
+
+TEST_F(Erro, TranslationInsideAnOpenTransactionLeavesItUsable) {
+  TTransacao transacao;
+  TQuery(QStringLiteral("update terva_mat.tipo_movimentacao set descricao = 'Consumo' where codigo_tipo_movimentacao = 200"))
+      .Exec();
+  QString memo;
+  EsperaErro(&memo);
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("qualquer coisa")));
+  transacao.Commit();
+  EXPECT_EQ(TTestDatabase::Valor(modulo->Host(), QStringLiteral("select descricao from terva_mat.tipo_movimentacao "
+                                                                "where codigo_tipo_movimentacao = 200"))
+                .toString(),
+            QStringLiteral("Consumo"));
+  TTestDatabase::Executa(modulo->Host(), QStringLiteral("update terva_mat.tipo_movimentacao set descricao = "
+                                                        "'Consumo na Desossa' where codigo_tipo_movimentacao = 200"));
+}
+
+TEST_F(Erro, AccountingErrorListsPrintsAndClearsTheInconsistencies) {
+  ContabilizaOnline(true);
+  QTemporaryDir pasta;
+  const QString pdf = pasta.filePath(QStringLiteral("inconsistencias.pdf"));
+  DefineImpressoraArquivo(pdf);
+  int linhas = 0;
+  QString total;
+  dialogos.Responde(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QDialog& d) {
+    auto& tela = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
+    linhas = tela.cxGrid1->model()->rowCount();
+    total = tela.cxGrid1Rodape->text();
+    EXPECT_EQ(tela.cxGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Empresa"));
+    tela.B_Imprime->click();
+    return int(QDialog::Accepted);
+  });
+  const EBancoDados erro = ErroDe(QStringLiteral(
+      "insert into terva_ven.conta_corrente_produto (sequencial_conta_corrente, codigo_tipo_movimentacao) "
+      "values (999999, 100)"));
+  ASSERT_TRUE(erro.Mensagem().contains(QLatin1String("CTB_ONLINE"))) << erro.Mensagem().toStdString();
+  ASSERT_FALSE(erro.Mensagem().startsWith(QLatin1String("CTB_ONLINE")));
+  F_Erro->Translate(nullptr, erro);
+  DefineImpressoraArquivo({});
+
+  EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(total, QStringLiteral("Total:2"));
+  EXPECT_GT(QFile(pdf).size(), 1000);
+  EXPECT_EQ(Inconsistencias(), 0);
+  // Keep a picture of the printed report for a look by eye.
+  QFile::remove(QStringLiteral("/tmp/inconsistencias.pdf"));
+  QFile::copy(pdf, QStringLiteral("/tmp/inconsistencias.pdf"));
+}
+
+TEST_F(Erro, AccountingPathCleansUpWithoutRowsAndWhenTheListFails) {
+  // No inconsistencies: nothing is shown at all (an unscripted dialog fails the test).
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("ORA-20000: CTB_ONLINE falhou")));
+  EXPECT_TRUE(dialogos.DialogosExibidos().isEmpty());
+  EXPECT_EQ(Inconsistencias(), 0);
+
+  // The list fails while shown: the rows are cleared all the same and the
+  // failure goes on.
+  ContabilizaOnline(true);
+  dialogos.Responde(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](QDialog&) -> int {
+    EXPECT_EQ(Inconsistencias(), 2);
+    throw ETerva(QStringLiteral("impressora sem papel"));
+  });
+  EXPECT_THROW(F_Erro->Translate(nullptr, ETerva(QStringLiteral("x CTB_ONLINE y"))), ETerva);
+  EXPECT_EQ(Inconsistencias(), 0);
+}
+
+TEST_F(Erro, LowerCaseAccountingWordIsAnOrdinaryError) {
+  ContabilizaOnline(true);
+  QString memo;
+  EsperaErro(&memo);
+  F_Erro->Translate(nullptr, ETerva(QStringLiteral("falha ctb_online")));
+  EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Erro")});
+  EXPECT_EQ(Inconsistencias(), 0);
+}
+
+// A screen whose handlers fail: one connected to a button, one a key handler.
+class TTelaQueFalha : public TCapturaErros<QDialog> {
+ public:
+  TTelaQueFalha() {
+    botao = new QToolButton(this);
+    ConectaProtegido(botao, &QToolButton::clicked, this, [] { throw ETerva(QStringLiteral("Falhou no clique")); });
+  }
+  QToolButton* botao;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override { throw ETerva(QStringLiteral("Falhou na tecla")); }
+};
+
+TEST_F(Erro, ErrorsEscapingScreenHandlersReachTheInstalledDialog) {
+  TTelaQueFalha tela;
+  QString clique, tecla;
+  EsperaErro(&clique);
+  EsperaErro(&tecla);
+  tela.botao->click();
+  QTest::keyClick(&tela, Qt::Key_A);
+  EXPECT_EQ(clique, QStringLiteral("Falhou no clique"));
+  EXPECT_EQ(tecla, QStringLiteral("Falhou na tecla"));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The weighing screen's live display and automatic confirmation, fed by the
+// real scale simulator over TCP.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+
+#include "framework/TNumEdit.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+#include "tests/station/EstacaoFixture.h"
+
+namespace {
+
+// scale-sim serving a script of frames on a free loopback port.
+class TSimuladorBalanca {
+ public:
+  explicit TSimuladorBalanca(const QStringList& quadros, const QStringList& opcoes = {}) {
+    roteiro_.open();
+    roteiro_.write(quadros.join(QLatin1Char('\n')).toLatin1() + '\n');
+    roteiro_.flush();
+    processo_.start(QStringLiteral(DEBONING_SCALE_SIM),
+                    QStringList{QStringLiteral("--tcp"), QString::number(PortaLivre()), QStringLiteral("--script"),
+                                roteiro_.fileName(), QStringLiteral("--interval"), QStringLiteral("60")} +
+                        opcoes);
+    processo_.waitForStarted();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (porta_ == 0 && relogio.elapsed() < 10000 && processo_.waitForReadyRead(1000)) {
+      const QString linha = QString::fromLatin1(processo_.readLine()).trimmed();
+      if (linha.startsWith(QLatin1String("tcp "))) porta_ = linha.section(QLatin1Char(':'), -1).toInt();
+    }
+  }
+  ~TSimuladorBalanca() {
+    processo_.kill();
+    processo_.waitForFinished();
+  }
+  int Porta() const { return porta_; }
+
+ private:
+  // The station keeps a scale's TCP port as a small integer: stay below 32768.
+  static int PortaLivre() {
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+      const int porta = 20000 + QRandomGenerator::global()->bounded(12000);
+      QTcpServer servidor;
+      if (servidor.listen(QHostAddress::LocalHost, quint16(porta))) return porta;
+    }
+    return 0;
+  }
+
+ private:
+  QTemporaryFile roteiro_;
+  QProcess processo_;
+  int porta_ = 0;
+};
+
+// Generic frames of the demo scale: STX, E/I, six digits, three decimals, ETX.
+QString Quadro(double kg, bool estavel) {
+  return QStringLiteral("\\x02%1%2\\x03").arg(estavel ? 'E' : 'I').arg(qRound(kg * 1000), 6, 10, QLatin1Char('0'));
+}
+// Toledo: STX, status A, B ('8' in motion), C, six digits, tare, CR.
+QString QuadroToledo(double kg, bool estavel) {
+  return QStringLiteral("\\x021") + QLatin1Char(estavel ? '0' : '8') + QLatin1Char('0') +
+         QStringLiteral("%1000000\\r").arg(qRound(kg * 1000), 6, 10, QLatin1Char('0'));
+}
+
+class TCapturaBalanca : public TEstacaoNoBanco {
+ protected:
+  void SetUp() override {
+    TEstacaoNoBanco::SetUp();
+    // Order 3 without a slaughter date opens in the line's own mode "Balança".
+    // Positions count the frame's start character, as the bytes arrive.
+    Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 3;"
+                       "update terva_pcp.parametro_balanca_item set sleep = 0, posicoes_estab = 2, posicoes_peso = 3"));
+  }
+  void TearDown() override {
+    detalhe_.reset();
+    F_PesagemDesossaDetalhe = nullptr;
+    TEstacaoNoBanco::TearDown();
+  }
+
+  TF_PesagemDesossaDetalhe& AbrePesagem(int porta) {
+    Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
+            .arg(porta));
+    AbreLista();
+    SelecionaOrdem(3);
+    detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
+    F_PesagemDesossaDetalhe = detalhe_.get();
+    detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
+    detalhe_->show();
+    return *detalhe_;
+  }
+
+  // Lets the frames arrive until the condition holds (or 5 s pass).
+  template <typename F>
+  bool Espera(F condicao) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!condicao() && relogio.elapsed() < 5000) QTest::qWait(20);
+    return condicao();
+  }
+
+  static bool Cor(QLabel* l, const char* cor) { return l->styleSheet().contains(QLatin1String(cor)); }
+
+  std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe_;
+};
+
+TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)});
+  ASSERT_GT(balanca.Porta(), 0);
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feBalanca);
+  EXPECT_TRUE(tela.SpeedButton10->isEnabled());
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));
+  QSignalSpy confirmadas(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  // Closed: frames are read but nothing is shown.
+  QTest::qWait(300);
+  EXPECT_EQ(tela.Label8->text(), QStringLiteral("0.0"));
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(tela.Pesando);
+  EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
+  ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
+  EXPECT_EQ(tela.Label22->text(), QStringLiteral("9.200"));
+  EXPECT_TRUE(Cor(tela.Label22, "#00A000"));
+  QTest::qWait(400);  // more equal frames: still one piece
+  ASSERT_EQ(confirmadas.size(), 1);
+  EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 9.2);
+  EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
+  EXPECT_FALSE(tela.Nova_Pesagem);
+  // F1 again closes the weighing.
+  tela.SpeedButton10->click();
+  EXPECT_FALSE(tela.Pesando);
+  EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
+}
+
+TEST_F(TCapturaBalanca, UnstableYellowBelowTareRedEqualToTareGreenWithoutConfirmation) {
+  struct {
+    QString quadro;
+    const char* bruto;
+    const char* liquido;
+    const char* cor;
+  } casos[] = {
+      {Quadro(20, false), "20.000", "16.700", "#E0C000"},
+      {Quadro(2, true), "2.000", "-1.300", "#E00000"},
+      {Quadro(3.3, true), "3.300", "0.000", "#00A000"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.quadro.toStdString());
+    TSimuladorBalanca balanca({c.quadro});
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+    QSignalSpy confirmadas(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+    tela.SpeedButton10->click();
+    ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String(c.bruto); }));
+    EXPECT_EQ(tela.Label22->text(), QLatin1String(c.liquido));
+    EXPECT_TRUE(Cor(tela.Label22, c.cor)) << tela.Label22->styleSheet().toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(confirmadas.isEmpty());
+    EXPECT_FALSE(tela.B_Confirma->isEnabled());
+    detalhe_.reset();
+    lista_.reset();
+  }
+}
+
+TEST_F(TCapturaBalanca, FixedRoutineConfirmsOnlyOnAPairOfEqualStableFrames) {
+  Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set id_balanca = 2;"
+                     "update terva_pcp.parametro_balanca set balanca = 'TOLEDO', inicio_string = 2, fim_string = 13,"
+                     " caracter_estab = '0', numero_decimais = 3"));
+  // Scripts repeat: only two consecutive stable frames of the same gross make a pair.
+  struct {
+    QStringList quadros;
+    bool confirma;
+  } casos[] = {
+      {{QuadroToledo(10, true)}, true},
+      {{QuadroToledo(10, true), QuadroToledo(10, false)}, false},  // an unstable frame restarts the pair
+      {{QuadroToledo(10, true), QuadroToledo(11, true)}, false},   // stable but never the same twice
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.quadros.join(QLatin1Char(' ')).toStdString());
+    TSimuladorBalanca balanca(c.quadros);
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+    QSignalSpy confirmadas(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+    tela.SpeedButton10->click();
+    ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String("10.000"); }));
+    if (c.confirma) {
+      ASSERT_TRUE(Espera([&] { return !confirmadas.isEmpty(); }));
+      EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 6.7);
+      EXPECT_EQ(tela.Label22->text(), QStringLiteral("6.700"));
+      EXPECT_TRUE(Cor(tela.Label22, "#00A000"));
+    }
+    QTest::qWait(800);
+    EXPECT_EQ(confirmadas.size(), c.confirma ? 1 : 0);
+    detalhe_.reset();
+    lista_.reset();
+  }
+}
+
+TEST_F(TCapturaBalanca, AOneScaleStationShowsTheComboDisabled) {
+  TSimuladorBalanca balanca({Quadro(1, true)});
+  {
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+    EXPECT_EQ(tela.cmbBalanca->count(), 2);
+    EXPECT_TRUE(tela.cmbBalanca->isEnabled());
+    EXPECT_EQ(tela.FListaDeBalanca.size(), 2);
+    detalhe_.reset();
+    lista_.reset();
+  }
+  Sql(QStringLiteral("delete from terva_pcp.parametro_balanca_item where id_parametro_balanca_item = 2"));
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  EXPECT_EQ(tela.cmbBalanca->count(), 1);
+  EXPECT_FALSE(tela.cmbBalanca->isEnabled());
+  EXPECT_TRUE(tela.cmbBalanca->isVisibleTo(&tela));
+}
+
+TEST_F(TCapturaBalanca, ClosingTheScreenClosesEveryScaleConnection) {
+  TSimuladorBalanca balanca({Quadro(1, true)});
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  ASSERT_TRUE(tela.ssClientBalanca);
+  EXPECT_EQ(tela.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+  QPointer<QTcpSocket> cliente = tela.ssClientBalanca.data();
+  tela.close();
+  EXPECT_TRUE(cliente.isNull());
+  EXPECT_TRUE(tela.FListaDeBalanca.isEmpty());
+}
+
+}  // namespace
