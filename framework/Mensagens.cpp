@@ -28,6 +28,23 @@ void AplicaEstiloBotao(QWidget* botao) {
   botao->setMinimumSize(230, 72);
 }
 
+QLabel* CriaTextoOperador(QWidget* dono, const char* nome, const QString& familia, int pontos) {
+  auto* texto = new QLabel(dono);
+  texto->setObjectName(QString::fromLatin1(nome));
+  texto->setAlignment(Qt::AlignCenter);
+  texto->setWordWrap(true);
+  texto->setFont(FonteOperador(familia, pontos));
+  return texto;
+}
+
+QPushButton* CriaBotaoOperador(QWidget* dono, const char* nome, const QString& texto) {
+  auto* botao = new QPushButton(texto, dono);
+  botao->setObjectName(QString::fromLatin1(nome));
+  AplicaEstiloBotao(botao);
+  botao->setAutoDefault(false);
+  return botao;
+}
+
 void ExibeMensagem(const QString& texto, int tamanhoFonte) {
   TF_Mensagem mensagem;
   mensagem.DefineLinhas(texto, tamanhoFonte);

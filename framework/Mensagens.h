@@ -18,6 +18,14 @@ void AplicaEstiloAlerta(QWidget* dialogo);
 // A message button: large, bold, easy to hit with gloves.
 void AplicaEstiloBotao(QWidget* botao);
 
+class QLabel;
+class QPushButton;
+class QWidget;
+// The building blocks of every message form: a centred, wrapping text in
+// operator type, and a message button that Enter does not press by itself.
+QLabel* CriaTextoOperador(QWidget* dono, const char* nome, const QString& familia, int pontos);
+QPushButton* CriaBotaoOperador(QWidget* dono, const char* nome, const QString& texto);
+
 // The weighing station's message: wraps inside its text area, returns when
 // the operator confirms (button, F5 or the accelerator).
 void ExibeMensagem(const QString& texto, int tamanhoFonte = 20);

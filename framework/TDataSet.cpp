@@ -30,6 +30,12 @@ class TAmpulheta {
 
 TDataSet::TDataSet(QSqlDatabase db, QObject* parent) : QObject(parent), db_(std::move(db)) {}
 
+TDataSet::TDataSet(const QString& nome, const QString& sql, QObject* parent, QSqlDatabase db)
+    : TDataSet(std::move(db), parent) {
+  setObjectName(nome);
+  sql_ = sql.split(QLatin1Char('\n'));
+}
+
 TDataSet& TDataSet::Bind(const QString& nome, const QVariant& valor) {
   for (auto& p : parametros_) {
     if (p.first.compare(nome, Qt::CaseInsensitive) == 0) {

@@ -19,6 +19,8 @@ class TDataSet : public QObject {
   enum class TEstado { Inativo, Navegacao, Edicao, Insercao };
 
   explicit TDataSet(QSqlDatabase db, QObject* parent = nullptr);
+  // A screen's named dataset over its stored select.
+  TDataSet(const QString& nome, const QString& sql, QObject* parent, QSqlDatabase db);
 
   QSqlDatabase Conexao() const { return db_; }
   // The select as lines: sorting and searching rewrite its tail.

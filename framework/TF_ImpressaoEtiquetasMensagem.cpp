@@ -16,25 +16,15 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent) : 
   setMinimumSize(896, 130);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(8, 8, 8, 8);
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setWordWrap(true);
-  Panel1->setFont(FonteOperador(QStringLiteral("Times New Roman"), 20));
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Panel1 = CriaTextoOperador(this, "Panel1", QStringLiteral("Times New Roman"), 20);
+  Label1 = CriaTextoOperador(this, "Label1", QStringLiteral("Times New Roman"), 20);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label1->setWordWrap(true);
-  Label1->setFont(Panel1->font());
   raiz->addWidget(Label1);
   raiz->addWidget(Panel1, 1);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch(1);
   auto botao = [&](const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, this);
-    b->setObjectName(QString::fromLatin1(nome));
-    AplicaEstiloBotao(b);
-    b->setAutoDefault(false);
+    QPushButton* b = CriaBotaoOperador(this, nome, texto);
     botoes->addWidget(b);
     return b;
   };

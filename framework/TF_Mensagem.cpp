@@ -11,14 +11,6 @@
 
 namespace {
 
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto) {
-  auto* botao = new QPushButton(texto, pai);
-  botao->setObjectName(QString::fromLatin1(nome));
-  AplicaEstiloBotao(botao);
-  botao->setAutoDefault(false);
-  return botao;
-}
-
 QLabel* Rotulo(QWidget* pai, int numero, const QString& texto = {}) {
   auto* rotulo = new QLabel(texto, pai);
   rotulo->setObjectName(QStringLiteral("Label%1").arg(numero));
@@ -36,11 +28,7 @@ TF_Mensagem::TF_Mensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(8, 8, 8, 8);
 
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setWordWrap(true);
-  Panel1->setFont(FonteOperador(QStringLiteral("Times New Roman"), 20));
+  Panel1 = CriaTextoOperador(this, "Panel1", QStringLiteral("Times New Roman"), 20);
   Panel1->setMinimumSize(780, 160);
   raiz->addWidget(Panel1, 1);
   auto* resumo = new QGridLayout;
@@ -58,9 +46,9 @@ TF_Mensagem::TF_Mensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
       std::tuple(rotulos[0], rotulos[1], rotulos[2], rotulos[3], rotulos[4], rotulos[5], rotulos[6], rotulos[7],
                  rotulos[8], rotulos[9], rotulos[10]);
   auto* botoes = new QHBoxLayout;
-  SpeedButton1 = Botao(this, "SpeedButton1", QStringLiteral("&Ok <F5>"));
-  SpeedButton2 = Botao(this, "SpeedButton2", QStringLiteral("&Sim"));
-  SpeedButton3 = Botao(this, "SpeedButton3", QStringLiteral("&Não"));
+  SpeedButton1 = CriaBotaoOperador(this, "SpeedButton1", QStringLiteral("&Ok <F5>"));
+  SpeedButton2 = CriaBotaoOperador(this, "SpeedButton2", QStringLiteral("&Sim"));
+  SpeedButton3 = CriaBotaoOperador(this, "SpeedButton3", QStringLiteral("&Não"));
   botoes->addStretch(1);
   for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton1}) botoes->addWidget(b);
   botoes->addStretch(1);
@@ -69,14 +57,11 @@ TF_Mensagem::TF_Mensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
   pnlMsgLinhas = new QFrame(this);
   pnlMsgLinhas->setObjectName(QStringLiteral("pnlMsgLinhas"));
   auto* linhas = new QVBoxLayout(pnlMsgLinhas);
-  lblPnlMsg = new QLabel(pnlMsgLinhas);
-  lblPnlMsg->setObjectName(QStringLiteral("lblPnlMsg"));
-  lblPnlMsg->setAlignment(Qt::AlignCenter);
-  lblPnlMsg->setWordWrap(true);
+  lblPnlMsg = CriaTextoOperador(pnlMsgLinhas, "lblPnlMsg", QStringLiteral("Times New Roman"), 20);
   lblPnlMsg->setFixedWidth(748);
   lblPnlMsg->setMinimumHeight(160);
   linhas->addWidget(lblPnlMsg, 1, Qt::AlignHCenter);
-  btnOkMsg = Botao(pnlMsgLinhas, "btnOkMsg", QStringLiteral("&Ok <F5>"));
+  btnOkMsg = CriaBotaoOperador(pnlMsgLinhas, "btnOkMsg", QStringLiteral("&Ok <F5>"));
   linhas->addWidget(btnOkMsg, 0, Qt::AlignHCenter);
   raiz->addWidget(pnlMsgLinhas);
 

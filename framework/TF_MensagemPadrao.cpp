@@ -17,20 +17,14 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : TCapturaErros<QDialog>(p
   AplicaEstiloAlerta(this);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(16, 16, 16, 16);
-  lblMsg = new QLabel(this);
-  lblMsg->setObjectName(QStringLiteral("lblMsg"));
-  lblMsg->setAlignment(Qt::AlignCenter);
-  lblMsg->setWordWrap(true);
+  lblMsg = CriaTextoOperador(this, "lblMsg", QStringLiteral("Verdana"), 16);
   lblMsg->setFixedWidth(760);
   lblMsg->setMinimumHeight(140);
-  lblMsg->setFont(FonteOperador(QStringLiteral("Verdana"), 16));
   raiz->addWidget(lblMsg, 1);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch(1);
   auto botao = [&](const char* nome, const QString& texto, int resultado) {
-    auto* b = new QPushButton(texto, this);
-    b->setObjectName(QString::fromLatin1(nome));
-    AplicaEstiloBotao(b);
+    QPushButton* b = CriaBotaoOperador(this, nome, texto);
     connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     botoes->addWidget(b);
     return b;

@@ -16,27 +16,17 @@ TCF_MensagensPesagemDesossa::TCF_MensagensPesagemDesossa(QWidget* parent) : TF_S
   AplicaEstiloAlerta(this);
   auto* corpo = new QVBoxLayout(Corpo());
   corpo->setContentsMargins(16, 16, 16, 16);
-  Label1 = new QLabel(Corpo());
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setWordWrap(true);
+  Label1 = CriaTextoOperador(Corpo(), "Label1", QStringLiteral("Arial"), 20);
   Label1->setFixedWidth(760);
   Label1->setMinimumHeight(160);
-  Label1->setFont(FonteOperador(QStringLiteral("Arial"), 20));
   corpo->addWidget(Label1, 1);
   auto* botoes = new QHBoxLayout;
   botoes->addStretch(1);
-  B_Continuar = new QPushButton(QStringLiteral("&Continuar"), Corpo());
-  B_Continuar->setObjectName(QStringLiteral("B_Continuar"));
+  B_Continuar = CriaBotaoOperador(Corpo(), "B_Continuar", QStringLiteral("&Continuar"));
   B_Continuar->setToolTip(QStringLiteral("Liberação para Aceitar o Peso"));
-  B_Cancelar = new QPushButton(QStringLiteral("Cancela&r"), Corpo());
-  B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
+  B_Cancelar = CriaBotaoOperador(Corpo(), "B_Cancelar", QStringLiteral("Cancela&r"));
   B_Cancelar->setToolTip(QStringLiteral("Fecha a Janela"));
-  for (QPushButton* b : {B_Continuar, B_Cancelar}) {
-    AplicaEstiloBotao(b);
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  for (QPushButton* b : {B_Continuar, B_Cancelar}) botoes->addWidget(b);
   botoes->addStretch(1);
   corpo->addLayout(botoes);
 }

@@ -2,7 +2,10 @@
 # Configures once and builds incrementally (ccache across build folders).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-export CCACHE_DIR="${CCACHE_DIR:-$DEBONING_ROOT/.local/ccache}"
+# One compiler cache for every checkout on the machine: paths relative to
+# the checkout, so a fresh clone reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$DEBONING_ROOT"
+export CCACHE_NOHASHDIR=1
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 if [ ! -f "$DEBONING_BUILD/build.ninja" ]; then

@@ -27,7 +27,8 @@ fi
 export ClientName=DEMO-DESOSSA
 tools="$DEBONING_BUILD/tools"
 if [ -x "$tools/scale-sim" ]; then
-  "$tools/scale-sim" --tcp 127.0.0.1:9101 --pty-link /tmp/deboning-scale-tty --session >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
+  # The demo station's scales: TCP on 9101 and a serial line, frames ending in ETX.
+  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
   pids+=($!)
 fi
 

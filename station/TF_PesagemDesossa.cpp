@@ -65,12 +65,7 @@ TCF_PesagemDesossa::TCF_PesagemDesossa(QWidget* parent) : TF_Consult_Form5(paren
   setWindowTitle(QStringLiteral("Entrada Produção"));
   resize(1100, 720);
   const QSqlDatabase db = DataBase();
-  auto dataSet = [&](const QString& nome, const QString& sql) {
-    auto* ds = new TDataSet(db, this);
-    ds->setObjectName(nome);
-    ds->SQL() = sql.split(QLatin1Char('\n'));
-    return ds;
-  };
+  auto dataSet = [&](const QString& nome, const QString& sql) { return new TDataSet(nome, sql, this, db); };
   Q_Linha = dataSet(QStringLiteral("Q_Linha"), sql_pesagem_desossa::Q_Linha);
   Q_Parametros = dataSet(QStringLiteral("Q_Parametros"), sql_pesagem_desossa::Q_Parametros);
   Q_Processo = dataSet(QStringLiteral("Q_Processo"), sql_pesagem_desossa::Q_Processo);

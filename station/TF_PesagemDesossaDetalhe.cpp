@@ -117,12 +117,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
   resize(1280, 800);
   const QSqlDatabase db = DataBase();
-  auto dataSet = [&](const QString& nome, const QString& sql) {
-    auto* ds = new TDataSet(db, this);
-    ds->setObjectName(nome);
-    ds->SQL() = sql.split(QLatin1Char('\n'));
-    return ds;
-  };
+  auto dataSet = [&](const QString& nome, const QString& sql) { return new TDataSet(nome, sql, this, db); };
   qryBalanca = dataSet(QStringLiteral("qryBalanca"), SqlBalancas);
   Q_Parametros = dataSet(QStringLiteral("Q_Parametros"), SqlParametros);
   Q_Funcionario = dataSet(QStringLiteral("Q_Funcionario"), SqlFuncionario);

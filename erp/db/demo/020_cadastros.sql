@@ -219,7 +219,8 @@ INSERT INTO terva_pcp.item_parametro_codigo_barras (id_item_param_codigo_barras,
 -- Scale models and the demo station. The network scale is the TCP simulator on
 -- 127.0.0.1:9101, the serial one the simulator's pseudo-terminal. Their frame:
 -- STX, the stability character ('E' stable, 'I' unstable), six digits of weight
--- with three implied decimals, ETX.
+-- with three implied decimals, ETX. Positions count from the frame's first
+-- character, the STX: stability at 2, weight from 3.
 INSERT INTO terva_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso, posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES
   (1, 'GENERICA', 'G', 0, 0, 0),
   (2, 'TOLEDO', 'F', 0, 0, 0),
@@ -235,7 +236,7 @@ INSERT INTO terva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, e
     trocar_prod_balanca_zerada, porta_impressora_1, porta_impressora_2, resolucao_impressora_zebra, usa_spool_impressao_etiqueta)
 VALUES
   (1, 1, 'DEMO-DESOSSA', 'Desossa 01', 'GENERICA', 1,
-   '/tmp/deboning-scale-tty', 9600, 8, 'Nenhum', 1, 'Nenhum', 2, 3, 6, 2, 1, 3, 'E', 'Z', 3,
+   '/tmp/deboning-scale-tty', 9600, 8, 'Nenhum', 1, 'Nenhum', 2, 3, 6, 3, 2, 3, 'E', 'Z', 3,
    1, 1, 3, 0, 0, 100, 0,
    '/tmp/deboning-reader-tty', 'L', '', '', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 0,
    0, 0, 0, 0, 0, 0,
@@ -247,9 +248,9 @@ INSERT INTO terva_pcp.parametro_balanca_item (id_parametro_balanca_item, id_para
     intervalo_peso, sleep, protocolo_captura_peso, comando_leitura_balanca, forma_envio_peso, posicao_inicio_seq_pesagem,
     tamanho_seq_pesagem, detectar_porta_serial, casas_decimais_arredonda_peso) VALUES
   (1, 1, 1, 'Balança de Rede (simulador TCP)', 1, 'I', '127.0.0.1', 9101, NULL, NULL, NULL, NULL, NULL, NULL, 2, 3,
-   6, 2, 1, 3, 'E', 'Z', NULL, 0, 0, 1, 3, 0, 0, 100, 0, 0, 0, 0, 0, 0, 3),
+   6, 3, 2, 3, 'E', 'Z', NULL, 0, 0, 1, 3, 0, 0, 100, 0, 0, 0, 0, 0, 0, 3),
   (2, 1, 1, 'Balança Serial (simulador)', 0, 'S', NULL, NULL, '/tmp/deboning-scale-tty', 9600, 8, 'Nenhum', 1, 'Nenhum', 2, 3,
-   6, 2, 1, 3, 'E', 'Z', NULL, 0, 0, 1, 3, 0, 0, 100, 0, 0, 0, 0, 0, 0, 3);
+   6, 3, 2, 3, 'E', 'Z', NULL, 0, 0, 1, 3, 0, 0, 100, 0, 0, 0, 0, 0, 0, 3);
 
 -- Second-copy reasons, stop categories and reasons, containers, label blocks
 INSERT INTO terva_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALUES

@@ -280,12 +280,13 @@ BEGIN
 END
 $$;
 
--- Records the serial port on which the station found its scale.
+-- Records the serial port on which the station found its scale. Device
+-- paths are case-sensitive, so the name is stored as found.
 CREATE FUNCTION terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(p_id_parametro_balanca_item numeric,
                                                                                  p_porta varchar) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  UPDATE terva_pcp.parametro_balanca_item SET porta = upper(trim(p_porta))
+  UPDATE terva_pcp.parametro_balanca_item SET porta = trim(p_porta)
    WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Balança % não cadastrada!', p_id_parametro_balanca_item;
