@@ -69,6 +69,9 @@ CREATE TABLE terva_fis.inconsistencia_contabilizacao (
   descricao_erro text,
   especie varchar(3),
   sequencial_conta_corrente numeric(15),
-  usuario varchar(30),
+  usuario varchar(30) DEFAULT upper(session_user),
+  codigo_empresa numeric(6) DEFAULT terva.pkg_terva__get_empresa(),
+  chave varchar(100),
+  documento varchar(100),
   CONSTRAINT pk_inconsistencia_contabilizacao PRIMARY KEY (id_inconsistencia_contabilizacao)
 );

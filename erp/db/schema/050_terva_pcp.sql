@@ -616,6 +616,7 @@ CREATE TABLE terva_pcp.parametro_numero_etiqueta (
 CREATE TABLE terva_pcp.parametros (
   id_parametros numeric(15) NOT NULL,
   codigo_empresa numeric(6),
+  hora_transacao varchar(5),  -- hour the transaction day starts
   controla_producao_terminal numeric(1),
   data_abate_mercado_destino numeric(1),
   especie_relacionada_quarteio varchar(3),

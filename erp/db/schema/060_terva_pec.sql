@@ -126,6 +126,7 @@ CREATE TABLE terva_pec.parametros (
   especie_padrao numeric(12),
   utiliza_cronologia numeric(1),
   utiliza_ph numeric(1),
+  habilitado_ue numeric(1) DEFAULT 0,  -- enabled for the European Union market
   CONSTRAINT pk_parametros PRIMARY KEY (codigo_empresa)
 );
 

@@ -60,8 +60,10 @@ CREATE TRIGGER tg_conta_corrente_produto_ctb BEFORE INSERT ON terva_ven.conta_co
 CREATE FUNCTION terva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
 LANGUAGE sql AS $$
   DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE usuario = upper(session_user);
-  INSERT INTO terva_fis.inconsistencia_contabilizacao (id_inconsistencia_contabilizacao, data, especie, descricao_erro, usuario)
+  INSERT INTO terva_fis.inconsistencia_contabilizacao (id_inconsistencia_contabilizacao, data, especie, chave,
+                                                      descricao_erro, usuario)
   SELECT nextval('terva_fis.sq_inconsistencia_contabilizacao'), localtimestamp, t.especie_relacionada,
+         t.codigo_tipo_movimentacao::text,
          'Tipo de movimentação ' || t.codigo_tipo_movimentacao || ' - ' || coalesce(t.descricao, '') ||
          ' é contabilizado on-line e não possui conta contábil.', upper(session_user)
     FROM terva_mat.tipo_movimentacao t
@@ -71,7 +73,6 @@ CREATE FUNCTION terva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RET
 LANGUAGE sql AS $$
   DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE usuario = upper(session_user)
 $$;
-ALTER TABLE terva_fis.inconsistencia_contabilizacao ALTER COLUMN usuario SET DEFAULT upper(session_user);
 
 -- Marks a label layout as used (retiring unused layouts is done elsewhere).
 CREATE FUNCTION terva_ven.pkg_layout_exp__setar_data_utilizacao(p_id_layout_exp numeric) RETURNS void
