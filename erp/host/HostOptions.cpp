@@ -6,8 +6,19 @@ QString HostUsage() {
   return QStringLiteral(
       "usage: terva-host [--host H] [--port P] [--dbname D] [--user U] [--language 1|2|3]\n"
       "                  [--company N] [--non-modal] [--module PATH] [--close-after MS]\n"
+      "                  [--auto STEPS]\n"
       "The password comes from PGPASSWORD; unset options come from PGHOST, PGPORT,\n"
-      "PGDATABASE and PGUSER.\n");
+      "PGDATABASE and PGUSER.\n"
+      "--auto drives the screens unattended; steps separated by ';', run in order:\n"
+      "  wait:MS     wait MS milliseconds\n"
+      "  click:NAME  click the visible button with this object name (the modal screen's first),\n"
+      "              waiting up to 10 s for it to show and be enabled\n"
+      "  dump        print, for each visible window, \"window<TAB>name<TAB>title\", then\n"
+      "              \"name<TAB>text\" for each visible label and line edit (tabs and\n"
+      "              line breaks in texts escaped as \\t, \\n)\n"
+      "  close       close every window, like --close-after\n"
+      "e.g. --auto \"click:btnIniciar;wait:1500;dump;close\". A step that cannot be\n"
+      "done (no such button, disabled) is reported, closes everything and exits with 1.\n");
 }
 
 std::optional<THostOptions> ParseHostOptions(const QStringList& args, QString& erro) {
@@ -20,6 +31,7 @@ std::optional<THostOptions> ParseHostOptions(const QStringList& args, QString& e
                 {"company", "default company", "n"},
                 {"module", "path of the module library", "path"},
                 {"close-after", "close the screen after this many ms", "ms"},
+                {"auto", "steps to run unattended", "steps"},
                 {"non-modal", "open the list without waiting"}});
   if (!p.parse(args)) {
     erro = p.errorText();
@@ -46,6 +58,11 @@ std::optional<THostOptions> ParseHostOptions(const QStringList& args, QString& e
       !inteiro(p.value("company"), "company", o.company) ||
       !inteiro(p.value("close-after"), "close-after", o.closeAfterMs))
     return std::nullopt;
+  if (p.isSet("auto")) {
+    auto passos = LeRoteiroAutomacao(p.value("auto"), erro);
+    if (!passos) return std::nullopt;
+    o.automation = *passos;
+  }
   if (o.database.isEmpty()) {
     erro = QStringLiteral("no database named (--dbname or PGDATABASE)");
     return std::nullopt;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "Automacao.h"
+
 struct THostOptions {
   QString host;
   int port = -1;
@@ -16,6 +18,7 @@ struct THostOptions {
   int company = 1;
   bool modal = true;
   int closeAfterMs = -1;  // closes the module's screen by itself (unattended runs)
+  QList<TPassoAutomacao> automation;  // --auto steps (unattended runs)
 };
 
 // Returns the options or an error text for the operator.

@@ -8,8 +8,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 
 #include "HostOptions.h"
@@ -49,19 +47,6 @@ bool GravaSessao(QSqlDatabase& db, const THostOptions& o, QString& erro) {
   return true;
 }
 
-// For unattended runs: closes whatever module window is open, repeatedly,
-// so a modal list and anything it opened all end.
-void FechaJanelasApos(int ms) {
-  if (ms < 0) return;
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible()) w->close();
-  });
-  timer->start(ms);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +84,11 @@ int main(int argc, char** argv) {
   try {
     dbSync(nullptr, &db, nullptr);
     FechaJanelasApos(opcoes->closeAfterMs);
+    TRoteiroAutomacao roteiro(opcoes->automation, nullptr);
+    roteiro.Inicia();
     exPesagem(nullptr, opcoes->modal);
     if (!opcoes->modal) app.exec();
+    if (roteiro.Falhou()) resultado = 1;
   } catch (const std::exception& e) {
     resultado = Falha(QStringLiteral("the module failed: %1").arg(QString::fromUtf8(e.what())));
   }

@@ -323,10 +323,14 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select terva_ven.peso_bruto_produto(201, 1, 1)")).toDouble(), 0.67);
   EXPECT_EQ(Valor(QStringLiteral("select to_char(1234.5, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.''')")).toString(),
             QStringLiteral("1.234,50"));
-  Executa(QStringLiteral("select terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(2, ' com3 ')"));
-  EXPECT_EQ(Valor(QStringLiteral("select porta from terva_pcp.parametro_balanca_item where id_parametro_balanca_item = 2"))
-                .toString(),
-            QStringLiteral("COM3"));
+  // Windows port names are kept in upper case; device paths keep their case.
+  for (const auto& [dada, gravada] : {std::pair{" com3 ", "COM3"}, std::pair{"/dev/ttyUSB0", "/dev/ttyUSB0"}}) {
+    Executa(QStringLiteral("select terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(2, '%1')")
+                .arg(QLatin1String(dada)));
+    EXPECT_EQ(Valor(QStringLiteral("select porta from terva_pcp.parametro_balanca_item where id_parametro_balanca_item = 2"))
+                  .toString(),
+              QLatin1String(gravada));
+  }
 }
 
 // A movement type posted online without an account is refused with the

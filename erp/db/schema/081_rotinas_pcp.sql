@@ -280,13 +280,14 @@ BEGIN
 END
 $$;
 
--- Records the serial port on which the station found its scale. Device
--- paths are case-sensitive, so the name is stored as found.
+-- Records the serial port on which the station found its scale. COMn names
+-- are stored in upper case as the ERP always wrote them; device paths are
+-- case-sensitive and are stored as found.
 CREATE FUNCTION terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(p_id_parametro_balanca_item numeric,
                                                                                  p_porta varchar) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  UPDATE terva_pcp.parametro_balanca_item SET porta = trim(p_porta)
+  UPDATE terva_pcp.parametro_balanca_item SET porta = CASE WHEN trim(p_porta) ~* '^com[0-9]+$' THEN upper(trim(p_porta)) ELSE trim(p_porta) END
    WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Balança % não cadastrada!', p_id_parametro_balanca_item;
