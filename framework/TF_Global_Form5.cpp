@@ -2,10 +2,10 @@
 
 #include <QFrame>
 #include <algorithm>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/TFluxoLayout.h"
 #include "framework/TecladoFormulario.h"
 #include "host/DataModule_Library.h"
 
@@ -35,14 +35,13 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TCapturaErros<QDialog>(paren
 
   ToolBar1 = new QWidget(Panel_ToolBar);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  botoes_ = new QHBoxLayout(ToolBar1);
+  botoes_ = new TFluxoLayout(ToolBar1);
   botoes_->setContentsMargins(4, 2, 4, 2);
   botoes_->setSpacing(2);
   Panel_Separator_1 = new QFrame(ToolBar1);
   Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
   Panel_Separator_1->setFixedWidth(4);
-  botoes_->addWidget(Panel_Separator_1);
-  botoes_->addStretch(1);
+  botoes_->InsereWidget(-1, Panel_Separator_1);
   faixa->addWidget(ToolBar1);
 
   Bevel_Panel = new QFrame(Panel_ToolBar);
@@ -73,7 +72,7 @@ QToolButton* TF_Global_Form5::AdicionaBotao(const QString& nome, const QString& 
   negrito.setPointSize(std::max(negrito.pointSize(), 12));
   botao->setFont(negrito);
   botao->setMinimumHeight(36);
-  botoes_->insertWidget(botoes_->count() - 1, botao);
+  InsereNaBarra(botao);
   return botao;
 }
 
@@ -82,9 +81,11 @@ QFrame* TF_Global_Form5::AdicionaDivisor(const QString& nome) {
   divisor->setObjectName(nome);
   divisor->setFrameShape(QFrame::VLine);
   divisor->setFrameShadow(QFrame::Sunken);
-  botoes_->insertWidget(botoes_->count() - 1, divisor);
+  InsereNaBarra(divisor);
   return divisor;
 }
+
+void TF_Global_Form5::InsereNaBarra(QWidget* widget, int posicao) { botoes_->InsereWidget(posicao, widget); }
 
 int TF_Global_Form5::IdiomaAtivo() {
   return DataModule_Library ? DataModule_Library->siLangDispatcher_Main->ActiveLanguage() : 1;

@@ -9,7 +9,7 @@
 #include "framework/ErroNaoTratado.h"
 
 class QFrame;
-class QHBoxLayout;
+class TFluxoLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -31,6 +31,9 @@ class TF_Global_Form5 : public TCapturaErros<QDialog> {
   QToolButton* AdicionaBotao(const QString& nome, const QString& texto, const QString& dica);
   // A vertical divider between toolbar groups.
   QFrame* AdicionaDivisor(const QString& nome);
+  // Any widget (a coloured button panel, say) at a position of the toolbar;
+  // -1 appends it.
+  void InsereNaBarra(QWidget* widget, int posicao = -1);
 
   // 1 Portuguese, 2 Spanish, 3 English (the session's, 1 without a data module).
   static int IdiomaAtivo();
@@ -45,5 +48,5 @@ class TF_Global_Form5 : public TCapturaErros<QDialog> {
 
  private:
   QWidget* corpo_;
-  QHBoxLayout* botoes_;
+  TFluxoLayout* botoes_;
 };

@@ -27,8 +27,9 @@ fi
 export ClientName=DEMO-DESOSSA
 tools="$DEBONING_BUILD/tools"
 if [ -x "$tools/scale-sim" ]; then
-  # The demo station's scales: TCP on 9101 and a serial line, frames ending in ETX.
-  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
+  # The demo station's scales: TCP on 9101 and a serial line, frames ending in
+  # ETX; cuts on a 3.3 kg carriage hook.
+  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 --weights 14.25,18.6,12.875 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
   pids+=($!)
 fi
 

@@ -93,12 +93,11 @@ void TCF_PesagemDesossa::CriaBarraFerramentas() {
   btnParar = BotaoPainel(pnlParar, QStringLiteral("pnlParar"), QStringLiteral("btnParar"), QStringLiteral("&Parar"),
                          QStringLiteral("#CC0000"), ToolBar1);
   // "I&niciar", "&Parar" and a divider go before the template's "&Sair".
-  auto* barra = static_cast<QBoxLayout*>(ToolBar1->layout());
-  barra->insertWidget(1, pnlIniciar);
-  barra->insertWidget(2, pnlParar);
+  InsereNaBarra(pnlIniciar, 1);
+  InsereNaBarra(pnlParar, 2);
   auto* divisor = AdicionaDivisor(QStringLiteral("ToolButton2"));
-  barra->removeWidget(divisor);
-  barra->insertWidget(3, divisor);
+  ToolBar1->layout()->removeWidget(divisor);
+  InsereNaBarra(divisor, 3);
   b_detalhe->setText(QStringLiteral("Detalhes"));
   b_detalhe->hide();
   B_Encerra = AdicionaBotao(QStringLiteral("B_Encerra"), QStringLiteral("Encerrar Ordem"),

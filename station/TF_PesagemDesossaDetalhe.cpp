@@ -182,7 +182,7 @@ void TCF_PesagemDesossaDetalhe::CriaBarra() {
   b_parar->setText(QStringLiteral("Alt+F12-Parar"));
   b_parar->setStyleSheet(QStringLiteral("QToolButton { background: #CC0000; color: white; font-weight: bold; }"));
   parar->addWidget(b_parar);
-  static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->count() - 1, pnlParar);
+  InsereNaBarra(pnlParar);
 }
 
 QWidget* TCF_PesagemDesossaDetalhe::CriaCabecalho() {

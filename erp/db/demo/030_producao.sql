@@ -180,7 +180,10 @@ INSERT INTO terva_pcp.historico_horas_tabela_pcp (id_historico_horas_tabela_pcp,
 INSERT INTO terva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, codigo_empresa, sequencial_produto, data, data_abate,
     quantidade, codigo_unidade_medida, situacao, id_procedencia, id_processo, id_parametro_lote, id_lote_abate, placa, sif,
     numero_certificado, observacao, id_ordem_venda, ignora_leitura_etiqueta, ignora_pesagem_conferencia, sobra)
-SELECT o.id, o.tabela, 1, o.produto, CASE WHEN o.tabela = 5 THEN current_date - 1 ELSE current_date END, current_date - 1,
+-- The first orders of table 1 carry no slaughter date, so they open on the
+-- scale; the rest are tied to yesterday's slaughter and open on the reader.
+SELECT o.id, o.tabela, 1, o.produto, CASE WHEN o.tabela = 5 THEN current_date - 1 ELSE current_date END,
+       CASE WHEN o.id <= 2 THEN NULL ELSE current_date - 1 END,
        o.qtde, 'KG', CASE WHEN o.tabela = 5 THEN 'E' ELSE 'P' END, 1, o.processo, o.lote_param, 1, 'QRT4E21', '1234',
        'GTA-0001/2026', o.obs, o.ov, 0, 0, 0
   FROM (VALUES
