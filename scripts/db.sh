@@ -47,7 +47,8 @@ start() {
   if ! running; then
     # A server killed with its machine leaves a pid file behind.
     rm -f "$data/postmaster.pid"
-    as_server "$pgbin/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null
+    # The server must not inherit the lock, or it would hold it for its life.
+    as_server "$pgbin/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null 9>&-
   fi
   sed -e "s/@DB_USER@/$DEBONING_DB_USER/g" -e "s/@DB_PASSWORD@/$DEBONING_DB_PASSWORD/g" \
       -e "s/@SUPERVISOR_USER@/$DEBONING_SUPERVISOR_USER/g" -e "s/@SUPERVISOR_PASSWORD@/$DEBONING_SUPERVISOR_PASSWORD/g" \
