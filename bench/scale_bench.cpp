@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "tests/scale/BalancaGenerica.h"
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
 #include "tools/FormatosBalanca.h"
@@ -34,13 +35,7 @@ void Relata(benchmark::State& state, const QList<QString>& quadros) {
 void Generica(benchmark::State& state) {
   TLayoutQuadro layout;
   const QList<QString> quadros = Sessao(layout);
-  TBalanca b;
-  b.PosicaoCaracterEstabilizacao = 2;
-  b.CaracterPesoEstavel = QStringLiteral("E");
-  b.PosicaoInicioPeso = 3;
-  b.TamanhoPeso = 6;
-  b.CasasDecimaisPeso = 3;
-  b.UtilizaEstabilizacaoBalanca = 1;
+  TBalanca b = BalancaGenerica();
   qsizetype i = 0;
   for (auto _ : state) {
     b.processarString(quadros[i++ % quadros.size()]);

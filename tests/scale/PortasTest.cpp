@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <memory>
 
+#include "tests/scale/BalancaGenerica.h"
 #include "scale/NomesPortas.h"
 #include "scale/TBalanca.h"
 #include "scale/TPacoteDados.h"
@@ -190,13 +191,7 @@ TEST_F(Portas, TcpScaleDeliversFramesThatParse) {
   QTcpSocket cliente;
   ASSERT_TRUE(AbrePortaBalanca(&cliente, p));
   ASSERT_TRUE(AguardaConexaoBalanca(cliente));
-  TBalanca parser;
-  parser.PosicaoCaracterEstabilizacao = 2;
-  parser.CaracterPesoEstavel = QStringLiteral("E");
-  parser.PosicaoInicioPeso = 3;
-  parser.TamanhoPeso = 6;
-  parser.CasasDecimaisPeso = 3;
-  parser.UtilizaEstabilizacaoBalanca = 1;
+  TBalanca parser = BalancaGenerica();
   TPacoteDados pacote;
   pacote.DefineDelimitadores(QStringLiteral("\x02"), QStringLiteral("\r"));
   pacote.Liga(&cliente);

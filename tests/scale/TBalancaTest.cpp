@@ -3,21 +3,10 @@
 
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
+#include "tests/scale/BalancaGenerica.h"
 #include "scale/TextoBalanca.h"
 
 namespace {
-
-// STX, stability char at 2, six-digit weight at 3 with 3 implied decimals.
-TBalanca Generica() {
-  TBalanca b;
-  b.PosicaoCaracterEstabilizacao = 2;
-  b.CaracterPesoEstavel = QStringLiteral("E");
-  b.PosicaoInicioPeso = 3;
-  b.TamanhoPeso = 6;
-  b.CasasDecimaisPeso = 3;
-  b.UtilizaEstabilizacaoBalanca = 1;
-  return b;
-}
 
 struct CasoCampo {
   const char* quadro;
@@ -41,7 +30,7 @@ TEST(TBalancaGenerica, WeightFieldRules) {
   };
   for (const CasoCampo& c : casos) {
     SCOPED_TRACE(c.quadro);
-    TBalanca b = Generica();
+    TBalanca b = BalancaGenerica();
     b.processarString(QStringLiteral("\x02" "E002000"));
     ASSERT_DOUBLE_EQ(b.Peso, 2.0);
     b.processarString(QString::fromLatin1(c.quadro));
@@ -52,7 +41,7 @@ TEST(TBalancaGenerica, WeightFieldRules) {
 }
 
 TEST(TBalancaGenerica, LineBreaksShiftTheStabilityPositionButNotTheWeight) {
-  TBalanca b = Generica();
+  TBalanca b = BalancaGenerica();
   // CR LF ahead: the weight field is read without them, the stability char with them.
   b.processarString(QStringLiteral("\r\n\x02" "E001250"));
   EXPECT_DOUBLE_EQ(b.Peso, 1.25);
@@ -64,7 +53,7 @@ TEST(TBalancaGenerica, LineBreaksShiftTheStabilityPositionButNotTheWeight) {
 }
 
 TEST(TBalancaGenerica, StabilityByRepeatedReadings) {
-  TBalanca b = Generica();
+  TBalanca b = BalancaGenerica();
   b.UtilizaEstabilizacaoBalanca = 0;
   b.QuantidadeVerificacoesPeso = 3;
   const bool esperado[] = {false, false, false, true, true};
@@ -77,7 +66,7 @@ TEST(TBalancaGenerica, StabilityByRepeatedReadings) {
 }
 
 TEST(TBalancaGenerica, NoCountAndNoCharacterIsNeverStableExceptPrt1) {
-  TBalanca b = Generica();
+  TBalanca b = BalancaGenerica();
   b.UtilizaEstabilizacaoBalanca = 0;
   b.QuantidadeVerificacoesPeso = 0;
   for (int i = 0; i < 5; ++i) {
@@ -90,7 +79,7 @@ TEST(TBalancaGenerica, NoCountAndNoCharacterIsNeverStableExceptPrt1) {
 }
 
 TEST(TBalancaGenerica, FrameOfWrongLengthKeepsEverything) {
-  TBalanca b = Generica();
+  TBalanca b = BalancaGenerica();
   b.TamanhoBuffer = 20;
   const QString bom = QStringLiteral("\x02" "E001250").leftJustified(20, u' ');
   b.processarString(bom);
