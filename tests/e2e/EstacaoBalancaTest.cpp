@@ -3,42 +3,12 @@
 // The screens are driven and read through the host's --auto steps.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QMap>
-#include <QTemporaryFile>
 
 #include "tests/e2e/ExecutaHost.h"
+#include "tests/support/Simuladores.h"
 
 namespace {
-
-// scale-sim repeating one frame on a free loopback port.
-class TBalancaDeRede {
- public:
-  explicit TBalancaDeRede(const QString& quadro) {
-    roteiro_.open();
-    roteiro_.write(quadro.toLatin1() + '\n');
-    roteiro_.flush();
-    processo_.start(QStringLiteral(DEBONING_SCALE_SIM),
-                    {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--script"), roteiro_.fileName(),
-                     QStringLiteral("--interval"), QStringLiteral("50")});
-    QElapsedTimer relogio;
-    relogio.start();
-    while (porta_ == 0 && relogio.elapsed() < 10000 && processo_.waitForReadyRead(1000)) {
-      const QString linha = QString::fromLatin1(processo_.readLine()).trimmed();
-      if (linha.startsWith(QLatin1String("tcp "))) porta_ = linha.section(QLatin1Char(':'), -1).toInt();
-    }
-  }
-  ~TBalancaDeRede() {
-    processo_.kill();
-    processo_.waitForFinished();
-  }
-  int Porta() const { return porta_; }
-
- private:
-  QTemporaryFile roteiro_;
-  QProcess processo_;
-  int porta_ = 0;
-};
 
 // The demo scale's generic frame: STX, stability char, six digits with three
 // implied decimals, ETX.
@@ -85,7 +55,7 @@ class EstacaoBalanca : public ::testing::Test {
 TTestDatabase* EstacaoBalanca::banco = nullptr;
 
 TEST_F(EstacaoBalanca, TheWeighingScreenShowsTheNetworkScalesWeight) {
-  TBalancaDeRede balanca(QuadroEstavel(2500));
+  TSimuladorBalanca balanca({QuadroEstavel(2500)});
   ASSERT_GT(balanca.Porta(), 0);
   // Order 1, today's first on the default line (started by production
   // control), without a slaughter date opens in the line's own mode,

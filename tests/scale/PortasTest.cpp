@@ -16,45 +16,10 @@
 #include "scale/TPacoteDados.h"
 #include "scale/U_RotinaBalanca.h"
 #include "tests/support/DialogosRoteirizados.h"
+#include "tests/support/Simuladores.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
-
-// A simulator process and the address it printed.
-class TSimulador {
- public:
-  TSimulador(const QString& programa, const QStringList& argumentos) {
-    processo_.setProgram(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa);
-    processo_.setArguments(argumentos);
-    processo_.start();
-    if (!processo_.waitForStarted(5000)) return;
-    QElapsedTimer relogio;
-    relogio.start();
-    while (relogio.elapsed() < 5000 && !processo_.canReadLine()) processo_.waitForReadyRead(100);
-    const QStringList partes = QString::fromLatin1(processo_.readLine()).trimmed().split(QLatin1Char(' '));
-    if (partes.size() == 2) endereco_ = partes[1];
-  }
-  ~TSimulador() {
-    processo_.terminate();
-    if (!processo_.waitForFinished(3000)) processo_.kill();
-  }
-  QString Endereco() const { return endereco_; }
-  QProcess& Processo() { return processo_; }
-
- private:
-  QProcess processo_;
-  QString endereco_;
-};
-
-bool Espera(const std::function<bool()>& condicao, int ms = 5000) {
-  QElapsedTimer relogio;
-  relogio.start();
-  while (!condicao()) {
-    if (relogio.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 class Portas : public ::testing::Test {
  protected:
@@ -90,7 +55,7 @@ TEST_F(Portas, ReaderPacketsAreSplitByStartAndStopStrings) {
   QObject::connect(&pacote, &TPacoteDados::Pacote, [&](const QString& s) { recebidos << s; });
   ASSERT_TRUE(AbrePortaLeitor(porta, pacote, p)) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   leitor.Processo().write("P0012345\nR77\n");
-  ASSERT_TRUE(Espera([&] { return recebidos.size() >= 2; }));
+  ASSERT_TRUE(EsperaAte([&] { return recebidos.size() >= 2; }));
   EXPECT_EQ(recebidos, (QStringList{QStringLiteral("<<P0012345>\r"), QStringLiteral("<<R77>\r")}));
   EXPECT_EQ(porta.baudRate(), 9600);
   FechaPorta(&porta);
@@ -200,7 +165,7 @@ TEST_F(Portas, TcpScaleDeliversFramesThatParse) {
     parser.processarString(q);
     pesou = pesou || (parser.PesoEstavel && parser.Peso == 1.25);
   });
-  EXPECT_TRUE(Espera([&] { return pesou; }));
+  EXPECT_TRUE(EsperaAte([&] { return pesou; }));
   FechaPorta(&cliente);
 }
 

@@ -2,63 +2,17 @@
 // real scale simulator over TCP.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
 
 #include "framework/TNumEdit.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "tests/station/EstacaoFixture.h"
+#include "tests/support/Simuladores.h"
 
 namespace {
-
-// scale-sim serving a script of frames on a free loopback port.
-class TSimuladorBalanca {
- public:
-  explicit TSimuladorBalanca(const QStringList& quadros, const QStringList& opcoes = {}) {
-    roteiro_.open();
-    roteiro_.write(quadros.join(QLatin1Char('\n')).toLatin1() + '\n');
-    roteiro_.flush();
-    processo_.start(QStringLiteral(DEBONING_SCALE_SIM),
-                    QStringList{QStringLiteral("--tcp"), QString::number(PortaLivre()), QStringLiteral("--script"),
-                                roteiro_.fileName(), QStringLiteral("--interval"), QStringLiteral("60")} +
-                        opcoes);
-    processo_.waitForStarted();
-    QElapsedTimer relogio;
-    relogio.start();
-    while (porta_ == 0 && relogio.elapsed() < 10000 && processo_.waitForReadyRead(1000)) {
-      const QString linha = QString::fromLatin1(processo_.readLine()).trimmed();
-      if (linha.startsWith(QLatin1String("tcp "))) porta_ = linha.section(QLatin1Char(':'), -1).toInt();
-    }
-  }
-  ~TSimuladorBalanca() {
-    processo_.kill();
-    processo_.waitForFinished();
-  }
-  int Porta() const { return porta_; }
-
- private:
-  // The station keeps a scale's TCP port as a small integer: stay below 32768.
-  static int PortaLivre() {
-    for (int tentativa = 0; tentativa < 50; ++tentativa) {
-      const int porta = 20000 + QRandomGenerator::global()->bounded(12000);
-      QTcpServer servidor;
-      if (servidor.listen(QHostAddress::LocalHost, quint16(porta))) return porta;
-    }
-    return 0;
-  }
-
- private:
-  QTemporaryFile roteiro_;
-  QProcess processo_;
-  int porta_ = 0;
-};
 
 // Generic frames of the demo scale: STX, E/I, six digits, three decimals, ETX.
 QString Quadro(double kg, bool estavel) {
@@ -97,15 +51,6 @@ class TCapturaBalanca : public TEstacaoNoBanco {
     return *detalhe_;
   }
 
-  // Lets the frames arrive until the condition holds (or 5 s pass).
-  template <typename F>
-  bool Espera(F condicao) {
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao() && relogio.elapsed() < 5000) QTest::qWait(20);
-    return condicao();
-  }
-
   static bool Cor(QLabel* l, const char* cor) { return l->styleSheet().contains(QLatin1String(cor)); }
 
   std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe_;
@@ -125,7 +70,7 @@ TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   tela.SpeedButton10->click();
   ASSERT_TRUE(tela.Pesando);
   EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
-  ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
   EXPECT_EQ(tela.Label22->text(), QStringLiteral("9.200"));
   EXPECT_TRUE(Cor(tela.Label22, "#00A000"));
   QTest::qWait(400);  // more equal frames: still one piece
@@ -156,7 +101,7 @@ TEST_F(TCapturaBalanca, UnstableYellowBelowTareRedEqualToTareGreenWithoutConfirm
     TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
     QSignalSpy confirmadas(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
     tela.SpeedButton10->click();
-    ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String(c.bruto); }));
+    ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String(c.bruto); }));
     EXPECT_EQ(tela.Label22->text(), QLatin1String(c.liquido));
     EXPECT_TRUE(Cor(tela.Label22, c.cor)) << tela.Label22->styleSheet().toStdString();
     QTest::qWait(300);
@@ -186,9 +131,9 @@ TEST_F(TCapturaBalanca, FixedRoutineConfirmsOnlyOnAPairOfEqualStableFrames) {
     TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
     QSignalSpy confirmadas(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
     tela.SpeedButton10->click();
-    ASSERT_TRUE(Espera([&] { return tela.Label8->text() == QLatin1String("10.000"); }));
+    ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("10.000"); }));
     if (c.confirma) {
-      ASSERT_TRUE(Espera([&] { return !confirmadas.isEmpty(); }));
+      ASSERT_TRUE(EsperaAte([&] { return !confirmadas.isEmpty(); }));
       EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 6.7);
       EXPECT_EQ(tela.Label22->text(), QStringLiteral("6.700"));
       EXPECT_TRUE(Cor(tela.Label22, "#00A000"));

@@ -1,0 +1,49 @@
+#include "tests/support/Simuladores.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+TSimulador::TSimulador(const QString& programa, const QStringList& argumentos) {
+  processo_.setProgram(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa);
+  processo_.setArguments(argumentos);
+  processo_.start();
+  if (!processo_.waitForStarted(5000)) return;
+  QElapsedTimer relogio;
+  relogio.start();
+  while (relogio.elapsed() < 10000 && !processo_.canReadLine()) processo_.waitForReadyRead(100);
+  const QStringList partes = QString::fromLatin1(processo_.readLine()).trimmed().split(QLatin1Char(' '));
+  if (partes.size() == 2) endereco_ = partes[1];
+}
+
+TSimulador::~TSimulador() {
+  processo_.terminate();
+  if (!processo_.waitForFinished(3000)) processo_.kill();
+}
+
+int TSimulador::Porta() const {
+  return endereco_.contains(QLatin1Char(':')) ? endereco_.section(QLatin1Char(':'), -1).toInt() : 0;
+}
+
+QString TSimuladorBalanca::GravaRoteiro(QTemporaryFile& arquivo, const QStringList& quadros) {
+  arquivo.open();
+  arquivo.write(quadros.join(QLatin1Char('\n')).toLatin1() + '\n');
+  arquivo.flush();
+  return arquivo.fileName();
+}
+
+TSimuladorBalanca::TSimuladorBalanca(const QStringList& quadros, const QStringList& opcoes)
+    : simulador_(std::make_unique<TSimulador>(
+          QStringLiteral("scale-sim"),
+          QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--script"),
+                      GravaRoteiro(roteiro_, quadros), QStringLiteral("--interval"), QStringLiteral("60")} +
+              opcoes)) {}
+
+bool EsperaAte(const std::function<bool()>& condicao, int ms) {
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!condicao()) {
+    if (relogio.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The device simulators of tools/ as real processes for one test, and a wait
+// that keeps the event loop running while their data arrives.
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <functional>
+#include <memory>
+
+// A simulator started with its arguments; the first line it prints ("pty
+// PATH" or "tcp HOST:PORT") is its address. Ended with the object.
+class TSimulador {
+ public:
+  TSimulador(const QString& programa, const QStringList& argumentos);
+  ~TSimulador();
+  TSimulador(const TSimulador&) = delete;
+  TSimulador& operator=(const TSimulador&) = delete;
+
+  QString Endereco() const { return endereco_; }
+  // The TCP port of the address, 0 when the simulator serves none.
+  int Porta() const;
+  QProcess& Processo() { return processo_; }
+
+ private:
+  QProcess processo_;
+  QString endereco_;
+};
+
+// scale-sim on a free loopback TCP port, playing a script of frames (with
+// escapes such as \x02) over and over.
+class TSimuladorBalanca {
+ public:
+  explicit TSimuladorBalanca(const QStringList& quadros, const QStringList& opcoes = {});
+  int Porta() const { return simulador_->Porta(); }
+
+ private:
+  static QString GravaRoteiro(QTemporaryFile& arquivo, const QStringList& quadros);
+  QTemporaryFile roteiro_;
+  std::unique_ptr<TSimulador> simulador_;
+};
+
+// Runs events until the condition holds; false when `ms` pass first.
+bool EsperaAte(const std::function<bool()>& condicao, int ms = 5000);
