@@ -21,7 +21,7 @@
 
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 

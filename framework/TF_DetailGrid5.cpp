@@ -13,7 +13,7 @@
 #include "framework/TDataSet.h"
 #include "framework/TecladoFormulario.h"
 #include "host/Query.h"
-#include "host/U_TERVA_Controles.h"
+#include "framework/U_TERVA_Controles.h"
 #include "host/siLang.h"
 
 namespace {

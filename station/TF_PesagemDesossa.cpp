@@ -18,7 +18,6 @@
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
-#include "host/Modulo.h"
 #include "host/Query.h"
 #include "host/U_TERVA.h"
 #include "platform/TDateTime.h"
@@ -189,6 +188,8 @@ void TCF_PesagemDesossa::CriaGrade() {
   cxGrid1Rodape->setObjectName(QStringLiteral("cxGrid1Rodape"));
   connect(cxGrid1DBBandedTableView1, &QAbstractItemModel::modelReset, cxGrid1Rodape, qOverload<>(&QWidget::update));
 }
+
+TF_PesagemDesossa* F_PesagemDesossa = nullptr;
 
 TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
     : TCF_PesagemDesossa(parent), F_ControleParadaProducao(new TF_ControleParadaProducao(this)) {

@@ -115,3 +115,6 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
   TF_ControleParadaProducao* F_ControleParadaProducao;
   bool mostrado_ = false;
 };
+
+// The newest production entry list; the weighing screen reads its state.
+extern TF_PesagemDesossa* F_PesagemDesossa;

@@ -29,7 +29,6 @@
 #include "framework/Sons.h"
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
-#include "host/Modulo.h"
 #include "host/Query.h"
 #include "host/U_TERVA.h"
 #include "scale/RotinasFixas.h"

@@ -16,7 +16,7 @@
 
 #include "framework/ServicoDialogos.h"
 #include "host/Erros.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
 #include "scale/TPacoteDados.h"

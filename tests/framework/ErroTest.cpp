@@ -19,8 +19,8 @@
 #include "framework/RelatorioBandas.h"
 #include "framework/TDataSet.h"
 #include "host/Query.h"
-#include "host/TF_Erro.h"
-#include "host/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "module/TF_Erro.h"
+#include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/TestDatabase.h"
 

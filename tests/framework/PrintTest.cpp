@@ -8,7 +8,7 @@
 #include "framework/TF_Print_Form5.h"
 #include "host/DataModule_Library.h"
 #include "host/Erros.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 
 namespace {
 

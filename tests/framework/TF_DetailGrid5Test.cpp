@@ -17,7 +17,7 @@
 #include "framework/TNumEdit.h"
 #include "host/DataModule_Library.h"
 #include "host/Query.h"
-#include "host/U_TERVA_Controles.h"
+#include "framework/U_TERVA_Controles.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/TestDatabase.h"
 

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 
 #include "host/DataModule_Library.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 #include "host/Query.h"
 #include "host/U_TERVA.h"
 #include "station/TF_PesagemDesossa.h"

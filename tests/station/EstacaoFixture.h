@@ -9,7 +9,7 @@
 
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QTreeView>

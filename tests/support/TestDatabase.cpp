@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <functional>
 
 class QObject;
-class TF_PesagemDesossa;
 
 namespace modulo {
 
@@ -31,6 +30,3 @@ void Ex_F_PesagemDesossa(bool modal);
 void LibExit();
 
 }  // namespace modulo
-
-// The newest production entry list; the weighing screen reads its state.
-extern TF_PesagemDesossa* F_PesagemDesossa;

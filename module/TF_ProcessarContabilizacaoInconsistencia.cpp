@@ -1,4 +1,4 @@
-#include "host/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QHeaderView>
 #include <QLabel>

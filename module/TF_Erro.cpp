@@ -1,4 +1,4 @@
-#include "host/TF_Erro.h"
+#include "module/TF_Erro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "host/Query.h"
-#include "host/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 
 TF_Erro* F_Erro = nullptr;
 

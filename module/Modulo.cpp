@@ -1,4 +1,4 @@
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,12 +14,11 @@
 #include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModule_Library.h"
 #include "host/Query.h"
-#include "host/TF_Erro.h"
+#include "module/TF_Erro.h"
 #include "host/U_TERVA.h"
 #include "platform/TDateTime.h"
 #include "station/TF_PesagemDesossa.h"
 
-TF_PesagemDesossa* F_PesagemDesossa = nullptr;
 
 namespace modulo {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "host/Erros.h"
-#include "host/Modulo.h"
+#include "module/Modulo.h"
 
 #define M41207_EXPORT extern "C" __attribute__((visibility("default")))
 

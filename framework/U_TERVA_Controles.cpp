@@ -1,4 +1,4 @@
-#include "host/U_TERVA_Controles.h"
+#include "framework/U_TERVA_Controles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
