@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -53,6 +55,34 @@ void DespejaJanelas() {
   std::fflush(stdout);
 }
 
+// Posted, not sent: a key may open a modal screen, and the step must return
+// to the event loop first, as a real key press would.
+void PostaTecla(QWidget* alvo, QKeyCombination tecla, const QString& texto = {}) {
+  QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers(), texto));
+  QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, tecla.key(), tecla.keyboardModifiers(), texto));
+}
+
+// The key a typed character produces on a plain keyboard, so that key
+// filters (the numeric edit's) see what an operator's typing gives them.
+QKeyCombination TeclaDoCaractere(QChar c) {
+  if (c.isDigit()) return QKeyCombination(Qt::Key(Qt::Key_0 + c.digitValue()));
+  if (c.isLetter() && c.toUpper().unicode() < 128)
+    return QKeyCombination(c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, Qt::Key(c.toUpper().unicode()));
+  return QKeyCombination(Qt::Key(c.unicode()));
+}
+
+QWidget* AlvoDasTeclas() {
+  if (QWidget* foco = QApplication::focusWidget()) return foco;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+std::optional<QKeyCombination> LeTecla(const QString& texto) {
+  const QKeySequence sequencia = QKeySequence::fromString(texto, QKeySequence::PortableText);
+  if (sequencia.count() != 1 || sequencia[0].key() == Qt::Key_unknown) return std::nullopt;
+  return sequencia[0];
+}
+
 }  // namespace
 
 std::optional<QList<TPassoAutomacao>> LeRoteiroAutomacao(const QString& texto, QString& erro) {
@@ -74,6 +104,15 @@ std::optional<QList<TPassoAutomacao>> LeRoteiroAutomacao(const QString& texto, Q
       p.tipo = Tipo::Clica;
       p.nome = argumento;
       ok = !p.nome.isEmpty();
+    } else if (verbo == QLatin1String("type")) {
+      p.tipo = Tipo::Digita;
+      p.nome = argumento.section(QLatin1Char('='), 0, 0).trimmed();
+      p.texto = argumento.section(QLatin1Char('='), 1);
+      ok = !p.nome.isEmpty() && argumento.contains(QLatin1Char('='));
+    } else if (verbo == QLatin1String("key")) {
+      p.tipo = Tipo::Tecla;
+      p.texto = argumento;
+      ok = LeTecla(argumento).has_value();
     } else if (verbo == QLatin1String("dump") || verbo == QLatin1String("close")) {
       p.tipo = verbo == QLatin1String("dump") ? Tipo::Despeja : Tipo::Fecha;
       ok = !temArgumento;
@@ -120,6 +159,8 @@ bool TRoteiroAutomacao::Executa(const TPassoAutomacao& passo) {
   switch (passo.tipo) {
     case TPassoAutomacao::Tipo::Espera: return true;
     case TPassoAutomacao::Tipo::Clica: return Clica(passo.nome);
+    case TPassoAutomacao::Tipo::Digita: return Digita(passo.nome, passo.texto);
+    case TPassoAutomacao::Tipo::Tecla: Tecla(passo.texto); return true;
     case TPassoAutomacao::Tipo::Despeja: DespejaJanelas(); return true;
     case TPassoAutomacao::Tipo::Fecha:
       FechaJanelas();
@@ -146,6 +187,27 @@ bool TRoteiroAutomacao::Clica(const QString& nome) {
   Falha(desabilitado ? QStringLiteral("%1 stayed disabled").arg(nome)
                      : QStringLiteral("no visible button named %1").arg(nome));
   return false;
+}
+
+bool TRoteiroAutomacao::Digita(const QString& nome, const QString& texto) {
+  for (QWidget* janela : JanelasVisiveis())
+    for (QWidget* campo : janela->findChildren<QWidget*>(nome)) {
+      auto* edit = qobject_cast<QLineEdit*>(campo);
+      if (!campo->isVisible() || !campo->isEnabled() || (edit && edit->isReadOnly())) continue;
+      campo->setFocus(Qt::TabFocusReason);
+      if (edit) edit->selectAll();
+      for (QChar c : texto) PostaTecla(campo, TeclaDoCaractere(c), QString(c));
+      // Leaving the field runs its exit handler, as the operator's Tab does.
+      PostaTecla(campo, QKeyCombination(Qt::Key_Tab));
+      return true;
+    }
+  if (passoAtual_.elapsed() < kEsperaBotaoMs) return false;
+  Falha(QStringLiteral("no visible, editable field named %1").arg(nome));
+  return false;
+}
+
+void TRoteiroAutomacao::Tecla(const QString& tecla) {
+  if (QWidget* alvo = AlvoDasTeclas()) PostaTecla(alvo, *LeTecla(tecla));
 }
 
 void TRoteiroAutomacao::Falha(const QString& texto) {

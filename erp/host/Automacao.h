@@ -9,10 +9,11 @@
 #include <optional>
 
 struct TPassoAutomacao {
-  enum class Tipo { Espera, Clica, Despeja, Fecha };
+  enum class Tipo { Espera, Clica, Digita, Tecla, Despeja, Fecha };
   Tipo tipo = Tipo::Espera;
   int ms = 0;      // Espera
-  QString nome;    // Clica: the widget's objectName
+  QString nome;    // Clica, Digita: the widget's objectName
+  QString texto;   // Digita: what is typed; Tecla: the key ("F5", "Alt+F10")
 };
 
 // "wait:800;click:btnIniciar;dump;close" -> steps, or an error text.
@@ -40,6 +41,8 @@ class TRoteiroAutomacao : public QObject {
   // False while the step has to be tried again.
   bool Executa(const TPassoAutomacao& passo);
   bool Clica(const QString& nome);
+  bool Digita(const QString& nome, const QString& texto);
+  void Tecla(const QString& tecla);
   void Falha(const QString& texto);
 
   QList<TPassoAutomacao> passos_;

@@ -78,6 +78,22 @@ TEST_F(EstacaoBalanca, TheWeighingScreenShowsTheNetworkScalesWeight) {
   EXPECT_FALSE(janelas.contains(QString())) << "no message box on the way: " << r.saida.toStdString();
 }
 
+TEST_F(EstacaoBalanca, TypedTextAndFunctionKeysReachTheScreenAsAnOperatorsDo) {
+  TSimuladorBalanca balanca({QuadroEstavel(2750)});
+  ASSERT_GT(balanca.Porta(), 0);
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 1;"
+                     "update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
+          .arg(balanca.Porta()));
+  // F1 pressed, not clicked, opens the weighing; the carriage tare is typed
+  // key by key through the numeric edit's own key filter.
+  const TExecucaoHost r =
+      Estacao(QStringLiteral("click:btnIniciar;wait:1500;type:NumEdit1=2.5;key:F1;wait:3000;dump;close"));
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  const auto pesagem = LeDespejo(r.saida).value(QStringLiteral("F_PesagemDesossaDetalhe"));
+  EXPECT_EQ(pesagem.value(QStringLiteral("NumEdit1")), QStringLiteral("2.5")) << r.saida.toStdString();
+  EXPECT_EQ(pesagem.value(QStringLiteral("Label8")), QStringLiteral("2.750")) << r.saida.toStdString();
+}
+
 TEST_F(EstacaoBalanca, TheListOpensOnlyWhenTheServerAndLocalClocksAgree) {
   const QString aviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
   struct {
@@ -104,6 +120,9 @@ TEST_F(EstacaoBalanca, AStepThatCannotBeDoneEndsTheRunAsFailed) {
       {"wait:10;jump:3", "cannot read the step \"jump:3\""},
       {"wait:-5", "cannot read the step \"wait:-5\""},
       {"dump:x", "cannot read the step \"dump:x\""},
+      {"key:NoSuchKey", "cannot read the step \"key:NoSuchKey\""},
+      {"type:Edit1", "cannot read the step \"type:Edit1\""},
+      {"type:campoQueNaoExiste=1", "no visible, editable field named campoQueNaoExiste"},
       {"click:botaoQueNaoExiste", "no visible button named botaoQueNaoExiste"},
   };
   for (const auto& c : casos) {
