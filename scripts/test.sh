@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Everything from nothing: packages, build, the local cluster, then the
-# whole test suite. Exits non-zero on any failure.
+# whole test suite, then a short pass of the fuzz targets. Exits non-zero
+# on any failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
@@ -8,5 +9,6 @@ bash "$here/setup.sh"
 bash "$here/build.sh"
 bash "$here/db.sh" start
 bash "$here/db.sh" template >/dev/null
-cd "$DEBONING_BUILD"
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd "$DEBONING_BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
+# A short pass of every fuzz target; the long campaign is scripts/fuzz.sh.
+bash "$here/fuzz.sh" "${DEBONING_FUZZ_SECONDS:-30}"

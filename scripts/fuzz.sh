@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target (clang, ASan and UBSan) and runs each for
+# SECONDS (default 600). The test command runs a short pass; the long
+# campaign is this command on its own. Corpora grow under .local/fuzz/,
+# seeded from tests/fuzz/corpus/<target> where such a folder exists.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+segundos="${1:-600}"
+build="$DEBONING_ROOT/build-fuzz"
+export CCACHE_BASEDIR="$DEBONING_ROOT" CCACHE_NOHASHDIR=1
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$DEBONING_ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDEBONING_FUZZ=ON \
+    -DDEBONING_BENCH=OFF >/dev/null
+fi
+alvos=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | grep -v '_autogen' | sort -u)
+[ -n "$alvos" ] || { echo "fuzz: no fuzz targets" >&2; exit 1; }
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$(nproc)" --target $alvos
+for alvo in $alvos; do
+  corpus="$DEBONING_ROOT/.local/fuzz/$alvo"
+  mkdir -p "$corpus"
+  sementes=()
+  [ -d "$DEBONING_ROOT/tests/fuzz/corpus/$alvo" ] && sementes=("$DEBONING_ROOT/tests/fuzz/corpus/$alvo")
+  echo "fuzz: $alvo for ${segundos}s"
+  log="$DEBONING_ROOT/.local/fuzz/$alvo.log"
+  if ! "$build/tests/fuzz/$alvo" -max_total_time="$segundos" -print_final_stats=1 -artifact_prefix="$DEBONING_ROOT/.local/fuzz/$alvo-" "$corpus" "${sementes[@]}" >"$log" 2>&1; then
+    tail -40 "$log" >&2
+    echo "fuzz: $alvo FAILED (crash input and log: $log, $build)" >&2
+    exit 1
+  fi
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
+done
