@@ -30,7 +30,9 @@ class TLinha {
     texto_ += QLatin1Char('\t') + QLatin1String(nome) + QLatin1Char('=') + Visivel(valor);
     return *this;
   }
-  TLinha& Campo(const char* nome, double valor) { return Campo(nome, QString::number(valor, 'f', valor == qint64(valor) ? 0 : 3)); }
+  // Keys and codes travel as doubles; weights always show their grams.
+  TLinha& Campo(const char* nome, double chave) { return Campo(nome, QString::number(chave, 'f', 0)); }
+  TLinha& Peso(const char* nome, double quilos) { return Campo(nome, QString::number(quilos, 'f', 3)); }
   TLinha& Erro(const QString& mensagem) {
     recusado_ = true;
     return Campo("error", mensagem);
@@ -94,7 +96,7 @@ void CamposLote(TLinha& linha, const TLoteEntrada& l) {
   linha.Campo("ID_LOTE_ENTRADA", l.id_lote_entrada)
       .Campo("CODIGO_PRODUTO", l.codigo_produto)
       .Campo("DESC_PRODUTO", l.desc_produto)
-      .Campo("PESO", l.peso);
+      .Peso("PESO", l.peso);
   if (l.bloqueado) linha.Campo("BLOQUEADO", 1);
   if (l.id_pallet) linha.Campo("ID_PALLET", l.id_pallet);
   if (l.id_quarteio) linha.Campo("ID_QUARTEIO", l.id_quarteio);
@@ -127,7 +129,7 @@ void ConsultaGancheira(TLinha& linha, const TCodigoRastreabilidade& r, const TBa
 void CamposCaixas(TLinha& linha, const QVector<TCaixaPallet>& caixas) {
   QStringList numeros;
   for (const TCaixaPallet& c : caixas) numeros.append(c.numero_caixa);
-  linha.Campo("NUMERO_CAIXA", numeros.join(QLatin1Char(','))).Campo("PESO_TOTAL", caixas.first().peso_total);
+  linha.Campo("NUMERO_CAIXA", numeros.join(QLatin1Char(','))).Peso("PESO_TOTAL", caixas.first().peso_total);
 }
 
 void ConsultaPallet(TLinha& linha, const TCodigoRastreabilidade& r, const TBanco& b) {
