@@ -46,8 +46,8 @@ class TLinhasNibbles {
 
 QByteArray BytesDeNibbles(const QByteArray& nibbles, qsizetype totalBytes) {
   QByteArray bytes(totalBytes, '\0');
-  for (qsizetype i = 0; i + 1 < nibbles.size() && i / 2 < totalBytes; i += 2)
-    bytes[i / 2] = char((ValorHexZpl(nibbles[i]) << 4) | ValorHexZpl(nibbles[i + 1]));
+  for (qsizetype i = 0; i < nibbles.size() && i / 2 < totalBytes; ++i)
+    bytes[i / 2] = char(bytes[i / 2] | (ValorHexZpl(nibbles[i]) << (i % 2 ? 0 : 4)));
   return bytes;
 }
 

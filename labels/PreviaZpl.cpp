@@ -646,6 +646,10 @@ void TPreviaZpl::TImpl::Renderiza(const QByteArray& zpl, const TRecebeEtiqueta& 
     posicao += 3;
     if (prefixo == Circunflexo && codigo == "GF") {
       posicao = LeGraficoCampo(zpl, posicao);
+    } else if (codigo == "CC" || codigo == "CT" || codigo == "CD") {
+      // The new character is the whole parameter; what follows may already use it.
+      Executa(prefixo, codigo, zpl.mid(posicao, 1), recebe);
+      posicao += 1;
     } else {
       const qsizetype fim = ProximoPrefixo(zpl, posicao);
       QByteArray parametros = zpl.mid(posicao, fim - posicao);

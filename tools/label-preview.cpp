@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -46,6 +47,8 @@ QString NomeSaida(const QString& saida, int indice, bool varias) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // The notes are printed below, once each.
+  QLoggingCategory::setFilterRules(QStringLiteral("deboning.print.info=false"));
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
       "Draws the labels of a ZPL II file as PNG images, dot for dot as a thermal printer prints them.\n"

@@ -1,4 +1,5 @@
 ^XA
+^CI28
 ^PW800
 ^LL360
 ^FX Logotipo em gráfico de campo (hexadecimal comprimido)
