@@ -157,6 +157,18 @@ struct TFonteDesenho {
   double Largura(const QString& texto) const { return QFontMetricsF(Fonte).horizontalAdvance(texto) * EscalaX; }
 };
 
+TFonteDesenho PreparaFonte(const TFonteZpl& fonteZpl);
+
+// One line of text with the top of its cell at (x, y).
+void DesenhaLinhaTexto(QPainter& pintor, const TFonteDesenho& fonte, double x, double y, const QString& linha) {
+  pintor.save();
+  pintor.translate(x, y + fonte.LinhaBase);
+  pintor.scale(fonte.EscalaX, 1);
+  pintor.setFont(fonte.Fonte);
+  pintor.drawText(QPointF(0, 0), linha);
+  pintor.restore();
+}
+
 TFonteDesenho PreparaFonte(const TFonteZpl& fonteZpl) {
   TFonteDesenho desenho;
   double avancoDesejado = 0;  // per character, monospace fonts only
@@ -318,18 +330,10 @@ QStringList QuebraLinhas(const QString& texto, const TFonteDesenho& fonte, const
 TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, const std::optional<TBlocoTexto>& bloco) {
   const TFonteDesenho fonte = PreparaFonte(fonteZpl);
   TDesenhoCampo desenho;
-  auto desenhaLinha = [fonte](QPainter& pintor, double x, double y, const QString& linha) {
-    pintor.save();
-    pintor.translate(x, y + fonte.LinhaBase);
-    pintor.scale(fonte.EscalaX, 1);
-    pintor.setFont(fonte.Fonte);
-    pintor.drawText(QPointF(0, 0), linha);
-    pintor.restore();
-  };
   if (!bloco) {
     desenho.Tamanho = QSizeF(std::max(1.0, fonte.Largura(texto)), fonte.AlturaCelula);
     desenho.PontoBase = QPointF(0, fonte.LinhaBase);
-    desenho.Desenha = [=](QPainter& pintor) { desenhaLinha(pintor, 0, 0, texto); };
+    desenho.Desenha = [=](QPainter& pintor) { DesenhaLinhaTexto(pintor, fonte, 0, 0, texto); };
     return desenho;
   }
   const QStringList linhas = QuebraLinhas(texto, fonte, *bloco);
@@ -346,7 +350,7 @@ TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, cons
       double x = i > 0 ? blocoTexto.Recuo : 0;
       if (blocoTexto.Alinhamento == 'C') x = sobra / 2;
       else if (blocoTexto.Alinhamento == 'R') x = sobra;
-      desenhaLinha(pintor, x, y, linhas[i]);
+      DesenhaLinhaTexto(pintor, fonte, x, y, linhas[i]);
     }
   };
   return desenho;
@@ -354,20 +358,14 @@ TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, cons
 
 // ------------------------------------------------------------ bar code fields
 
-QFont FonteLegivel(int modulo, double* altura) {
-  *altura = std::clamp(9.0 * modulo, 12.0, 60.0);
-  TFonteZpl fonteZpl{'0', int(*altura), int(*altura * 0.8)};
-  return PreparaFonte(fonteZpl).Fonte;
+// The interpretation line grows with the module width, as the printer's does.
+TFonteDesenho FonteLegivel(int modulo) {
+  const int altura = int(std::clamp(9.0 * modulo, 12.0, 60.0));
+  return PreparaFonte(TFonteZpl{'0', altura, altura * 4 / 5});
 }
 
 void DesenhaTextoCentrado(QPainter& pintor, const QRectF& area, const QString& texto, const TFonteDesenho& fonte) {
-  pintor.save();
-  pintor.setFont(fonte.Fonte);
-  const double x = area.left() + (area.width() - fonte.Largura(texto)) / 2;
-  pintor.translate(x, area.top() + fonte.LinhaBase);
-  pintor.scale(fonte.EscalaX, 1);
-  pintor.drawText(QPointF(0, 0), texto);
-  pintor.restore();
+  DesenhaLinhaTexto(pintor, fonte, area.left() + (area.width() - fonte.Largura(texto)) / 2, area.top(), texto);
 }
 
 // Widths of the bars and spaces in dots: for the two-width symbologies a wide
@@ -392,12 +390,8 @@ TDesenhoCampo DesenhoLinear(const TSimboloZpl& simbolo, const TCodigoCampo& codi
   const QList<double> larguras = LargurasElementos(simbolo, codigo);
   double larguraTotal = 0;
   for (double largura : larguras) larguraTotal += largura;
-  double alturaTexto = 0;
-  TFonteZpl fonteZpl{'0', 0, 0};
-  FonteLegivel(codigo.Modulo, &alturaTexto);
-  fonteZpl.Altura = int(alturaTexto);
-  fonteZpl.Largura = int(alturaTexto * 0.8);
-  const TFonteDesenho fonte = PreparaFonte(fonteZpl);
+  const TFonteDesenho fonte = FonteLegivel(codigo.Modulo);
+  const double alturaTexto = fonte.AlturaCelula;
   const double espacoTexto = codigo.Legivel ? alturaTexto + 2 : 0;
   const double topoBarras = codigo.LegivelAcima ? espacoTexto : 0;
 
@@ -421,9 +415,8 @@ TDesenhoCampo DesenhoLinear(const TSimboloZpl& simbolo, const TCodigoCampo& codi
 // six digits under each half.
 TDesenhoCampo DesenhoEan13(const TSimboloZpl& simbolo, const TCodigoCampo& codigo) {
   const int m = codigo.Modulo;
-  double alturaTexto = 0;
-  FonteLegivel(m, &alturaTexto);
-  const TFonteDesenho fonte = PreparaFonte(TFonteZpl{'0', int(alturaTexto), int(alturaTexto * 0.8)});
+  const TFonteDesenho fonte = FonteLegivel(m);
+  const double alturaTexto = fonte.AlturaCelula;
   const double margem = 9.0 * m;
   const double descidaGuarda = codigo.Legivel ? alturaTexto / 2 : 0;
   const QString digitos = simbolo.TextoLegivel;
@@ -616,7 +609,7 @@ struct TPreviaZpl::TImpl {
   }
   qsizetype LeGraficoCampo(const QByteArray& zpl, qsizetype posicao);
   void Executa(char prefixo, const QByteArray& codigo, const QByteArray& parametros, const TRecebeEtiqueta& recebe);
-  bool ExecutaFormato(const QByteArray& codigo, const TParametros& p, const QByteArray& bruto);
+  bool ExecutaFormato(const QByteArray& codigo, const TParametros& p);
   bool ExecutaCampo(const QByteArray& codigo, const TParametros& p, const QByteArray& bruto);
   bool ExecutaCodigoBarras(const QByteArray& codigo, const TParametros& p);
   void DefineOrigem(const TParametros& p, bool naBase);
@@ -723,7 +716,7 @@ void TPreviaZpl::TImpl::Executa(char prefixo, const QByteArray& codigo, const QB
     return;
   }
   if (ComandosSemDesenho().contains(codigo)) return;
-  if (ExecutaFormato(codigo, p, parametros) || ExecutaCampo(codigo, p, parametros) || ExecutaCodigoBarras(codigo, p))
+  if (ExecutaFormato(codigo, p) || ExecutaCampo(codigo, p, parametros) || ExecutaCodigoBarras(codigo, p))
     return;
   const QByteArray comando = QByteArray(1, prefixo) + codigo;
   if (Aberta)
@@ -735,7 +728,7 @@ void TPreviaZpl::TImpl::Executa(char prefixo, const QByteArray& codigo, const QB
 }
 
 // Commands that set the format for the fields after them.
-bool TPreviaZpl::TImpl::ExecutaFormato(const QByteArray& codigo, const TParametros& p, const QByteArray& bruto) {
+bool TPreviaZpl::TImpl::ExecutaFormato(const QByteArray& codigo, const TParametros& p) {
   if (codigo == "LH") {
     Formato.Home = QPointF(p.Inteiro(0, 0, 0), p.Inteiro(1, 0, 0));
   } else if (codigo == "LS") {
@@ -763,7 +756,6 @@ bool TPreviaZpl::TImpl::ExecutaFormato(const QByteArray& codigo, const TParametr
   } else if (codigo == "DF" || codigo == "XF") {
     AvisaUmaVez(codigo, QStringLiteral("formatos guardados (^%1) não são desenhados").arg(QString::fromLatin1(codigo)));
   } else {
-    Q_UNUSED(bruto);
     return false;
   }
   return true;

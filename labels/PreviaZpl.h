@@ -20,8 +20,6 @@ struct TOpcoesPreviaZpl {
   // The label size when the file sets none (^PW/^LL): the printer's media.
   double LarguraPadraoMm = 101.6;
   double ComprimentoPadraoMm = 152.4;
-
-  int PontosPorPolegada() const { return PontosPorMm == 12 ? 300 : PontosPorMm * 254 / 10; }
 };
 
 // Largest label drawn, in dots; ^PW/^LL above it are clipped.
