@@ -109,8 +109,10 @@ struct TResultadoGravacao {
 
 // The label output of a confirmation: builds the label text of the recorded
 // pieces and writes it to the printer, inside the confirmation's transaction
-// (so it reads the new rows). Raises on any failure; the weighing is then
-// rolled back.
+// (so it reads the new rows). Raises when the printer was not written; the
+// weighing is then rolled back. A label it chooses not to print (no layout,
+// an inactive layout) is its own message to the operator, not a failure: the
+// weighing stays.
 class TSaidaEtiqueta {
  public:
   virtual ~TSaidaEtiqueta() = default;
