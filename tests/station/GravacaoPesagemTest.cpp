@@ -377,4 +377,24 @@ TEST_F(GravacaoPesagem, FalhaNaImpressaoNaoDeixaPesagemCaixaNemMovimento) {
   EXPECT_EQ(Grava(NaBalanca(3)).pecas.size(), 1);
 }
 
+// A hook-rack or pallet reading holds the transaction open and commits or
+// rolls back itself: the recorder joins it and leaves a failure to it.
+TEST_F(GravacaoPesagem, DentroDaTransacaoDeUmaLeituraAFalhaVaiParaQuemAAbriu) {
+  const int pesagens = Conta("terva_pec.pesagem_desossa");
+  TSaidaRecusada recusada;
+  {
+    TTransacao leitura(modulo_->Host());
+    EXPECT_THROW(Grava(NaBalanca(4), &recusada), ETerva);
+    EXPECT_TRUE(TransacaoAtiva(modulo_->Host())) << "the reading's transaction is still its own to end";
+    leitura.Rollback();
+  }
+  EXPECT_EQ(Conta("terva_pec.pesagem_desossa"), pesagens);
+  {
+    TTransacao leitura(modulo_->Host());
+    EXPECT_EQ(Grava(NaBalanca(4)).pecas.size(), 1);
+    EXPECT_TRUE(TransacaoAtiva(modulo_->Host())) << "only the reading commits";
+  }
+  EXPECT_EQ(Conta("terva_pec.pesagem_desossa"), pesagens + 1);
+}
+
 }  // namespace
