@@ -91,7 +91,7 @@ void BM_Confirmacao(benchmark::State& state) {
   constexpr int kAmostrasIdas = 20;
   TContadorIdasVoltas contador(pasta.filePath(QStringLiteral("trace.txt")));
   for (int i = 0; i < kAmostrasIdas; ++i)
-    if (gravacao.Grava(p).pecas.size() != size_t(p.quantidade)) state.SkipWithError("confirmation refused or failed");
+    if (gravacao.Grava(p).pecas.size() != p.quantidade) state.SkipWithError("confirmation refused or failed");
   const double idasPorPeca = double(contador.Encerra()) / (kAmostrasIdas * p.quantidade);
 
   std::vector<double> ms;

@@ -208,7 +208,9 @@ TEST_F(RequisitosDestino, CronologiaDeVariosDestinosEAMaisEstrita) {
     carcaca.maximoMesesCronologia = c.maximo;
     const TVereditoDestino v = TRequisitosDestino().Valida(carcaca);
     EXPECT_EQ(v.aceito, c.aceito) << c.minimo << ".." << c.maximo << " " << v.mensagem.toStdString();
-    if (!c.aceito) EXPECT_TRUE(v.mensagem.contains(QStringLiteral("Cronologia de \"12 à 30\". \r")));
+    if (!c.aceito) {
+      EXPECT_TRUE(v.mensagem.contains(QStringLiteral("Cronologia de \"12 à 30\". \r")));
+    }
   }
 }
 
