@@ -1,6 +1,7 @@
 #include "station/GravacaoPesagem.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cfenv>
 #include <cmath>
@@ -26,7 +27,8 @@ const QString Q_GravaPeca = QStringLiteral(R"(SELECT /*PRG #4801*/ r.* FROM terv
   p_id_recipiente_industrial => :ID_RECIPIENTE_INDUSTRIAL, p_peso_recipiente => :PESO_RECIPIENTE,
   p_qtde_vara => :QTDE_VARA, p_tara_total_vara => :TARA_TOTAL_VARA, p_id_tabela_pcp_tendal => :ID_TABELA_PCP_TENDAL,
   p_id_lote_entrada_composto => :ID_LOTE_ENTRADA_COMPOSTO, p_data_desossa => :DATA_DESOSSA,
-  p_tag_rfid => :TAG_RFID, p_agora => :AGORA) r)");
+  p_tag_rfid => :TAG_RFID, p_agora => :AGORA,
+  p_pesagens_anteriores => string_to_array(:PESAGENS_ANTERIORES, ',')::numeric[]) r)");
 
 double ArredondaMilesimo(double valor) {
   const int modo = std::fegetround();
@@ -37,6 +39,13 @@ double ArredondaMilesimo(double valor) {
 }
 
 double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// The weighings already written by this confirmation, as a list the server splits.
+QString IdsPesagens(const QList<TPecaGravada>& pecas) {
+  QStringList ids;
+  for (const TPecaGravada& peca : pecas) ids << QString::number(peca.idPesagemDesossa, 'f', 0);
+  return ids.join(QLatin1Char(','));
+}
 
 }  // namespace
 
@@ -66,7 +75,8 @@ std::optional<TRecusaGravacao> TGravacaoPesagem::RecusaTaras(const TPesagemConfi
   return std::nullopt;
 }
 
-TQuery& TGravacaoPesagem::PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem) {
+TQuery& TGravacaoPesagem::PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
+                                      const QList<TPecaGravada>& anteriores) {
   const bool resumo = p.formaEntrada == QLatin1Char('A') && p.quantidade > 1 && p.resumoGancheira.size() >= indice;
   const bool leitor = p.formaEntrada == QLatin1Char('L') || p.formaEntrada == QLatin1Char('A');
   auto id = [](double v) { return v != 0 ? QVariant(v) : NuloNumero(); };
@@ -96,7 +106,8 @@ TQuery& TGravacaoPesagem::PreparaPeca(const TPesagemConfirmada& p, int indice, d
       .Bind(QStringLiteral("ID_LOTE_ENTRADA_COMPOSTO"), p.idLoteEntradaComposto)
       .Bind(QStringLiteral("DATA_DESOSSA"), p.dataDesossa.startOfDay())
       .Bind(QStringLiteral("TAG_RFID"), p.utilizaTagRfid ? p.ultimaTagRfid : QString())
-      .Bind(QStringLiteral("AGORA"), horaServidor_ ? QVariant(*horaServidor_) : NuloDataHora());
+      .Bind(QStringLiteral("AGORA"), horaServidor_ ? QVariant(*horaServidor_) : NuloDataHora())
+      .Bind(QStringLiteral("PESAGENS_ANTERIORES"), IdsPesagens(anteriores));
 
   if (resumo) {
     const TPecaGancheira& g = p.resumoGancheira.at(indice - 1);
@@ -143,13 +154,13 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
     // Every refusal is decided before the piece writes anything, so the
     // pieces already written and the transaction itself stay as they are.
     if ((resultado.recusa = RecusaTaras(p))) break;
-    TQuery& q = PreparaPeca(p, i, pesos.at(i - 1), idPesagem);
+    TQuery& q = PreparaPeca(p, i, pesos.at(i - 1), idPesagem, resultado.pecas);
     if (!q.Open()) throw ETerva(QStringLiteral("A gravação da pesagem não retornou resultado."));
     const QString situacao = q.Value(QStringLiteral("situacao")).toString();
     if (situacao != QLatin1String("OK")) {
       resultado.recusa = TRecusaGravacao{q.Value(QStringLiteral("mensagem")).toString(),
                                          q.Value(QStringLiteral("tamanho_fonte")).toInt(),
-                                         situacao == QLatin1String("EXPEDIDA") ? QStringLiteral("Etiqueta") : QString()};
+                                         situacao == QLatin1String("TARA_PRODUTO") ? QString() : QStringLiteral("Etiqueta")};
       break;
     }
     TPecaGravada peca;

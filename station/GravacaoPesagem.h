@@ -159,7 +159,8 @@ class TGravacaoPesagem {
 
  private:
   std::optional<TRecusaGravacao> RecusaTaras(const TPesagemConfirmada& p) const;
-  TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem);
+  TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
+                      const QList<TPecaGravada>& anteriores);
 
   TSaidaEtiqueta& saida_;
   QSqlDatabase db_;

@@ -397,4 +397,30 @@ TEST_F(GravacaoPesagem, DentroDaTransacaoDeUmaLeituraAFalhaVaiParaQuemAAbriu) {
   EXPECT_EQ(Conta("terva_pec.pesagem_desossa"), pesagens + 1);
 }
 
+// A label box is consumed once. Several pieces of one confirmation may come
+// from it; a later confirmation (or another station) finds it consumed.
+TEST_F(GravacaoPesagem, CaixaConsumidaNaoEConsumidaDeNovo) {
+  TPesagemConfirmada p = NaBalanca(21.35);
+  p.formaEntrada = QLatin1Char('L');
+  p.idOrdemProducao = 2;
+  p.sequencialProduto = 202;
+  p.idLoteEntrada = 202;
+  p.idLoteEntradaEtiqueta = 202;
+  p.quantidade = 2;
+  const TResultadoGravacao primeira = Grava(p);
+  ASSERT_EQ(primeira.pecas.size(), 2) << primeira.erro.toStdString();
+  EXPECT_EQ(primeira.pecas[1].idLoteEntrada, 202);
+
+  p.quantidade = 1;
+  const TResultadoGravacao segunda = Grava(p);
+  ASSERT_TRUE(segunda.recusa);
+  EXPECT_EQ(segunda.recusa->mensagem,
+            QStringLiteral("Esta caixa já foi consumida por outra pesagem! Realize a leitura de outra etiqueta."));
+  EXPECT_TRUE(segunda.pecas.isEmpty());
+  EXPECT_EQ(Valor("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = 202").toInt(), 2);
+  EXPECT_EQ(Valor("select count(*) from terva_pcp.lote_entrada_historico where id_lote_entrada = 202").toInt(), 1)
+      << "cancelled exactly once";
+  EXPECT_EQ(Etiquetas().size(), 2);
+}
+
 }  // namespace

@@ -194,7 +194,7 @@ CREATE FUNCTION terva_pec.pkg_pesagem_desossa__grava_peca(
   p_tara_carretilha_produto numeric, p_tara_exibida numeric, p_atualiza_tara_gancheira numeric,
   p_id_recipiente_industrial numeric, p_peso_recipiente numeric, p_qtde_vara numeric, p_tara_total_vara numeric,
   p_id_tabela_pcp_tendal numeric, p_id_lote_entrada_composto numeric, p_data_desossa timestamp,
-  p_tag_rfid varchar, p_agora timestamp) RETURNS terva_pec.resultado_peca
+  p_tag_rfid varchar, p_agora timestamp, p_pesagens_anteriores numeric[]) RETURNS terva_pec.resultado_peca
 LANGUAGE plpgsql AS $$
 DECLARE
   r terva_pec.resultado_peca;
@@ -275,6 +275,21 @@ BEGIN
   v_lote_gravar := CASE WHEN v_leitor AND v_id_lote_entrada <> 0 THEN v_id_lote_entrada
                         WHEN r.id_lote_entrada_novo IS NOT NULL THEN r.id_lote_entrada_novo
                         ELSE nullif(v_id_lote_entrada, 0) END;
+
+  -- A box is consumed once: the row stays locked until the confirmation ends,
+  -- so a second station reading the same label waits here and then finds it
+  -- consumed. Earlier pieces of this confirmation may share the box.
+  IF v_lote_gravar IS NOT NULL AND r.id_lote_entrada_novo IS NULL
+     AND (SELECT coalesce(l.cancelado, 0) FROM terva_pcp.lote_entrada l
+           WHERE l.id_lote_entrada = v_lote_gravar FOR UPDATE) = 1
+     AND NOT EXISTS (SELECT 1 FROM terva_pec.pesagem_desossa d
+                      WHERE d.id_pesagem_desossa = ANY (coalesce(p_pesagens_anteriores, '{}'))
+                        AND d.id_lote_entrada = v_lote_gravar) THEN
+    r.situacao := 'CONSUMIDA';
+    r.mensagem := 'Esta caixa já foi consumida por outra pesagem! Realize a leitura de outra etiqueta.';
+    r.tamanho_fonte := 20;
+    RETURN r;
+  END IF;
 
   -- A carcass piece already shipped cannot be weighed again.
   IF coalesce(p_id_registro_abate, 0) <> 0 AND EXISTS (
