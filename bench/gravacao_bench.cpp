@@ -1,0 +1,134 @@
+// One confirmation of a weighing as the station makes it: the recorder writes
+// the pieces, the labels go to a printer port file, the transaction commits.
+// On a private copy of the demo plant (the test template), against the
+// checkout's cluster. Reports p50/p99 of a whole confirmation and the database
+// round trips per piece (client messages that wait for the server, counted
+// with libpq's protocol trace outside the timed runs).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "module/Modulo.h"
+#include "station/GravacaoPesagem.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+TModuloNoBanco* banco = nullptr;
+
+PGconn* Conexao() {
+  const QVariant h = banco->Host().driver()->handle();
+  return *static_cast<PGconn* const*>(h.data());
+}
+
+// Round trips of a run: every Sync (extended protocol) or Query (simple
+// protocol) the client sends ends one exchange with the server.
+class TContadorIdasVoltas {
+ public:
+  explicit TContadorIdasVoltas(const QString& arquivo) : arquivo_(arquivo) {
+    saida_ = std::fopen(arquivo.toLocal8Bit().constData(), "w");
+    PQtrace(Conexao(), saida_);
+    PQsetTraceFlags(Conexao(), PQTRACE_SUPPRESS_TIMESTAMPS);
+  }
+  int Encerra() {
+    PQuntrace(Conexao());
+    std::fclose(saida_);
+    QFile f(arquivo_);
+    f.open(QIODevice::ReadOnly);
+    int idas = 0;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+      const QList<QByteArray> campos = linha.split('\t');
+      if (campos.size() >= 3 && campos[0] == "F" && (campos[2] == "Sync" || campos[2].startsWith("Query"))) ++idas;
+    }
+    return idas;
+  }
+
+ private:
+  QString arquivo_;
+  FILE* saida_ = nullptr;
+};
+
+TPesagemConfirmada Pesagem(double ordem, double produto, int pecas) {
+  TPesagemConfirmada p;
+  p.formaEntrada = QLatin1Char('B');
+  p.idOrdemProducao = ordem;
+  p.sequencialProduto = produto;
+  p.pesoGravar = 3.5 * pecas + 0.001;
+  p.quantidade = pecas;
+  p.idLinhaProducao = 1;
+  p.idParametroLote = 1;
+  p.usuario = QStringLiteral("TERVA");
+  p.nomeTerminal = QStringLiteral("BENCH");
+  p.dataDesossa = QDate::currentDate();
+  p.taraExibida = -1.2;
+  return p;
+}
+
+double Percentil(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Arguments: order, product, pieces. Order 1 is Picanha (a plain weighing),
+// order 15 a Traseiro quartered automatically (quartering, box, stock entry).
+void BM_Confirmacao(benchmark::State& state) {
+  QTemporaryDir pasta;
+  TSaidaEtiquetaArquivo saida(pasta.filePath(QStringLiteral("impressora.txt")));
+  TGravacaoPesagem gravacao(saida);
+  const TPesagemConfirmada p = Pesagem(double(state.range(0)), double(state.range(1)), int(state.range(2)));
+
+  constexpr int kAmostrasIdas = 20;
+  TContadorIdasVoltas contador(pasta.filePath(QStringLiteral("trace.txt")));
+  for (int i = 0; i < kAmostrasIdas; ++i)
+    if (gravacao.Grava(p).pecas.size() != p.quantidade) state.SkipWithError("confirmation refused or failed");
+  const double idasPorPeca = double(contador.Encerra()) / (kAmostrasIdas * p.quantidade);
+
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const TResultadoGravacao r = gravacao.Grava(p);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+    if (r.Falhou()) {
+      state.SkipWithError("confirmation failed");
+      break;
+    }
+  }
+  state.counters["p50_ms"] = Percentil(ms, 0.50);
+  state.counters["p99_ms"] = Percentil(ms, 0.99);
+  state.counters["round_trips_per_piece"] = idasPorPeca;
+  state.counters["pieces"] = p.quantidade;
+}
+
+BENCHMARK(BM_Confirmacao)
+    ->Args({1, 201, 1})
+    ->Args({15, 101, 1})
+    ->Args({1, 201, 3})
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  // The copy of the test template, as the tests get it (bash scripts/db.sh template).
+  auto modulo = std::make_unique<TModuloNoBanco>();
+  banco = modulo.get();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  modulo.reset();
+  return 0;
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The recording of a confirmed weighing, without widgets: the screen (and the
+// benchmarks, the load tool and the kill tests) fill a TPesagemConfirmada, the
+// recorder writes its pieces in one transaction on the module's connection,
+// hands them to the label output and commits only after the labels reached
+// the printer. The screen only shows what comes back.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+#include "host/Query.h"
+
+// One row of the hook-rack label summary: the carcass piece behind each piece
+// of a hook-rack weighing read in mode "Leitor e Balança".
+struct TPecaGancheira {
+  double sequencialProduto = 0;
+  double idOrdemProducao = 0;
+  double idQualidadeCarcaca = 0;
+  double idTipificacaoGado = 0;
+  double idEspecieGado = 0;
+  QString codbarEtiqueta;
+  double idCarcacaPesagem = 0;
+  double idEnderecoAlmoxarifado = 0;
+  double idRegistroAbate = 0;
+  int banda = 0;
+  int tipoPeca = 0;
+};
+
+// What the operator confirmed, as the screen state holds it when F5 is accepted.
+struct TPesagemConfirmada {
+  QChar formaEntrada = QLatin1Char('B');  // 'B' Balança, 'M' Manual, 'L' Leitor, 'A' Leitor e Balança
+  double idOrdemProducao = 0;
+  double sequencialProduto = 0;
+  double pesoGravar = 0;  // Peso_Gravar
+  int quantidade = 1;     // pieces (hook rack or manual quantity)
+  // The weighing id taken before the recording (for the log text); 0 lets the
+  // server take it. Later pieces always take their own.
+  double idPesagemDesossa = 0;
+
+  double taraGancheira = 0;
+  double taraCarretilha = 0;
+  double taraBalancim = 0;
+  double taraGancheiraProduto = 0;
+  double taraCarretilhaProduto = 0;
+  double taraExibida = 0;  // the tare display (minus the total tare)
+
+  double idLoteEntrada = 0;          // id_lote_entrada of the screen
+  double idLoteEntradaEtiqueta = 0;  // the box of the label read (Q_LoteEntrada), 0 when none
+  double idLoteEntradaComposto = 0;  // the box of a composite-product label, 0 when none
+  QString etiquetaRastreabilidade;   // the label field
+  double idRegistroAbate = 0;
+  double idCarcacaPesagem = 0;
+  int banda = 0;
+  int tipoPeca = 0;
+  double idEnderecoAlmoxarifado = 0;         // the address chosen on the screen
+  double idEnderecoAlmoxarifadoLeitura = 0;  // id_endereco_almoxarifado of the label read
+
+  double idLinhaProducao = 0;
+  double idLocalProducao = 0;  // when the list uses production places
+  double idParametroLote = 0;
+  double idTabelaPcpTendal = 0;
+  bool especieVisivel = false;  // the species panel
+  double idQualidadeCarcaca = 0;
+  double idTipificacaoGado = 0;
+  double idEspecieGado = 0;
+
+  double idRecipienteIndustrial = 0;  // with the container panel visible and one chosen
+  std::optional<double> pesoRecipiente;
+  double qtdeVara = 0;
+  double taraTotalVara = 0;  // vTaraTotalVara
+
+  QString nomeTerminal;
+  QString usuario;  // Usuario_conectado
+  QDate dataDesossa;
+  QString ultimaTagRfid;  // released when tags are used
+  bool utilizaTagRfid = false;
+
+  QList<TPecaGancheira> resumoGancheira;  // one row per piece, or empty
+};
+
+// What the block wrote for one piece.
+struct TPecaGravada {
+  double idPesagemDesossa = 0;
+  double numero = 0;
+  double peso = 0;
+  double idLoteEntrada = 0;      // the box the weighing consumed (0 when none)
+  double idLoteEntradaNovo = 0;  // the quartering box created, 0 when none
+  QString numeroCaixa;
+  double idQuarteio = 0;
+  QDateTime dataMovimento;
+};
+
+// A refusal the screen shows (error sound, ExibeMensagem at the font size).
+struct TRecusaGravacao {
+  QString mensagem;
+  int tamanhoFonte = 20;
+  QString foco;  // the field to focus: "TaraGancheira", "TaraCarretilha", "Etiqueta" or empty
+};
+
+struct TResultadoGravacao {
+  QList<TPecaGravada> pecas;             // committed (with their labels printed)
+  std::optional<TRecusaGravacao> recusa;  // the loop stopped here; the pieces before it stay
+  QString erro;                           // the confirmation failed and nothing stays
+  bool Falhou() const { return !erro.isEmpty(); }
+};
+
+// The label output of a confirmation: builds the label text of the recorded
+// pieces and writes it to the printer, inside the confirmation's transaction
+// (so it reads the new rows). Raises when the printer was not written; the
+// weighing is then rolled back. A label it chooses not to print (no layout,
+// an inactive layout) is its own message to the operator, not a failure: the
+// weighing stays.
+class TSaidaEtiqueta {
+ public:
+  virtual ~TSaidaEtiqueta() = default;
+  virtual void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) = 0;
+};
+
+// The labels of a confirmation as one line per piece (box number, weighing,
+// product, weight) appended to a printer port file: the output of stations
+// and tools that have no label layout to follow.
+class TSaidaEtiquetaArquivo : public TSaidaEtiqueta {
+ public:
+  explicit TSaidaEtiquetaArquivo(QString caminho);
+  void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override;
+
+ private:
+  QString caminho_;
+};
+
+// Texts of the confirmation's error box.
+inline const QString kTituloErroConfirmacao = QStringLiteral(".:: Erro ::.");
+inline const QString kErroConfirmacao = QStringLiteral("Problemas ao confirmar processo. Processo cancelado!");
+
+class TGravacaoPesagem {
+ public:
+  explicit TGravacaoPesagem(TSaidaEtiqueta& saida, QSqlDatabase db = DataBase());
+
+  // The server's clock stands in for DataHoraServidor unless a time is set
+  // here (tests and replays).
+  void DefineHoraServidor(std::optional<QDateTime> hora) { horaServidor_ = std::move(hora); }
+
+  // One confirmation: its own transaction (or the one a label reading holds
+  // open), the pieces, the labels, the commit. Never raises for a database or
+  // printer failure: the result carries the error text and nothing stays.
+  // Inside a transaction owned by someone else the failure is raised instead,
+  // so the owner rolls back.
+  TResultadoGravacao Grava(const TPesagemConfirmada& pesagem);
+
+  // The loop over pieces only, in the caller's transaction.
+  TResultadoGravacao GravaPecas(const TPesagemConfirmada& pesagem);
+
+  // Weight of each piece: the weight per piece rounded to the thousandth
+  // (halves to even), the last piece taking what the others left.
+  static QList<double> DividePeso(double pesoGravar, int quantidade);
+
+ private:
+  std::optional<TRecusaGravacao> RecusaTaras(const TPesagemConfirmada& p) const;
+  TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
+                      const QList<TPecaGravada>& anteriores);
+
+  TSaidaEtiqueta& saida_;
+  QSqlDatabase db_;
+  std::optional<QDateTime> horaServidor_;
+  TQuery peca_;
+};
