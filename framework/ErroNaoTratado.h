@@ -8,23 +8,26 @@
 // process. Screens therefore never let one escape, by these two means:
 //
 //  1. Handlers connected to signals go through ConectaProtegido instead of
-//     QObject::connect:
-//         ConectaProtegido(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(); });
-//     The handler runs inside a catch that hands any error to the module's
-//     handler and returns normally to Qt.
+//     QObject::connect, timers through ConectaProtegido on QTimer::timeout or
+//     DisparaProtegido instead of QTimer::singleShot. The handler runs inside
+//     a catch that hands any error to the module's handler and returns
+//     normally to Qt. No module code calls QObject::connect for a handler
+//     (tests/framework/conexoes_protegidas.sh checks it).
 //  2. A screen's own event handlers (keyPressEvent, showEvent, closeEvent,
 //     ...) are covered when the form derives through TCapturaErros, as the
 //     templates do: its event() runs the whole delivery inside the same catch.
-//     A screen that overrides event() or eventFilter() itself wraps that body
-//     with Protegido(...).
+//     A screen that overrides event() or eventFilter() itself, and any other
+//     event filter of the module, wraps that body with Protegido(...).
 //
 // Code that is not a handler (operations, queries) simply throws: ETerva with
 // the final operator text, or the EBancoDados of the failing statement.
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // The module's handler of unhandled errors; sender is the object whose
@@ -70,13 +73,46 @@ struct TAssinatura<R (C::*)(A...) const> {
 };
 template <typename C, typename R, typename... A>
 struct TAssinatura<R (C::*)(A...)> : TAssinatura<R (C::*)(A...) const> {};
+
+// A member function of the receiver, called on it.
+template <typename M>
+struct TMetodo;
+template <typename C, typename R, typename... A>
+struct TMetodo<R (C::*)(A...)> {
+  template <typename Receptor>
+  static auto Envolve(Receptor* receptor, R (C::*metodo)(A...)) {
+    return [receptor, metodo](A... args) { Protegido(receptor, [&] { (receptor->*metodo)(args...); }); };
+  }
+};
+template <typename C, typename R, typename... A>
+struct TMetodo<R (C::*)(A...) const> {
+  template <typename Receptor>
+  static auto Envolve(Receptor* receptor, R (C::*metodo)(A...) const) {
+    return [receptor, metodo](A... args) { Protegido(receptor, [&] { (receptor->*metodo)(args...); }); };
+  }
+};
 }  // namespace protegido_detalhe
 
-// QObject::connect for handlers (lambdas) that may fail.
-template <typename Emissor, typename Sinal, typename Handler>
-QMetaObject::Connection ConectaProtegido(const Emissor* emissor, Sinal sinal, QObject* contexto, Handler handler) {
-  return QObject::connect(emissor, sinal, contexto,
-                          protegido_detalhe::TAssinatura<Handler>::Envolve(contexto, std::move(handler)));
+// QObject::connect for every handler of the module: a lambda (with the
+// receiver as context) or a member function of the receiver
+//     ConectaProtegido(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+//     ConectaProtegido(btnParar, &QPushButton::clicked, this, &TF_X::btnPararClick);
+// An error the handler raises goes to the module's handler, with the
+// receiver as sender.
+template <typename Emissor, typename Sinal, typename Receptor, typename Handler>
+QMetaObject::Connection ConectaProtegido(const Emissor* emissor, Sinal sinal, Receptor* receptor, Handler handler) {
+  if constexpr (std::is_member_function_pointer_v<Handler>)
+    return QObject::connect(emissor, sinal, receptor, protegido_detalhe::TMetodo<Handler>::Envolve(receptor, handler));
+  else
+    return QObject::connect(emissor, sinal, receptor,
+                            protegido_detalhe::TAssinatura<Handler>::Envolve(receptor, std::move(handler)));
+}
+
+// QTimer::singleShot for handlers that may fail; nothing runs when the
+// receiver is gone first.
+template <typename F>
+void DisparaProtegido(int ms, QObject* receptor, F f) {
+  QTimer::singleShot(ms, receptor, [receptor, f = std::move(f)]() mutable { Protegido(receptor, f); });
 }
 
 // Base of forms: every event handler of the form runs inside the catch.

@@ -8,6 +8,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "framework/ErroNaoTratado.h"
+
 namespace {
 
 // The folder of the binary this code was linked into (the module when the
@@ -38,11 +40,22 @@ QSoundEffect* TSons::Efeito(const QString& arquivo) {
     efeito = new QSoundEffect(qApp);
     efeito->setSource(QUrl::fromLocalFile(arquivo));
     // A file the player cannot use still gets its beep.
-    QObject::connect(efeito, &QSoundEffect::statusChanged, efeito, [efeito] {
+    ConectaProtegido(efeito, &QSoundEffect::statusChanged, efeito, [efeito] {
       if (efeito->status() == QSoundEffect::Error) QApplication::beep();
     });
   }
   return efeito;
+}
+
+// The effects hang on the application object, which outlives the module:
+// left there, the host would destroy them after the module and the
+// multimedia library it brought are gone.
+void TSons::Libera() {
+  for (QSoundEffect* efeito : std::as_const(efeitos_)) {
+    efeito->stop();
+    delete efeito;
+  }
+  efeitos_.clear();
 }
 
 void TSons::Toca(TSom som) {

@@ -23,6 +23,10 @@ class TSons {
   void DefinePasta(const QString& pasta) { pasta_ = pasta; }
   // The wave file of a sound, empty when it does not exist.
   QString Arquivo(TSom som) const;
+  // Frees the players of the sounds played so far (the module's unload).
+  void Libera();
+  // How many players are alive.
+  int Efeitos() const { return int(efeitos_.size()); }
 
  private:
   QSoundEffect* Efeito(const QString& arquivo);

@@ -336,12 +336,12 @@ void ReescreveOrdenacao(QStringList& sql, const QString& campo) {
 
 TModeloGrade::TModeloGrade(TDataSet* dataSet, QList<TColunaGrade> colunas, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet), colunas_(std::move(colunas)) {
-  connect(dataSet_, &TDataSet::EstruturaMudou, this, [this] {
+  ConectaProtegido(dataSet_, &TDataSet::EstruturaMudou, this, [this] {
     beginResetModel();
     endResetModel();
   });
-  connect(dataSet_, &TDataSet::LinhaMudou, this,
-          [this](int linha) { emit dataChanged(index(linha, 0), index(linha, columnCount() - 1)); });
+  ConectaProtegido(dataSet_, &TDataSet::LinhaMudou, this,
+                   [this](int linha) { emit dataChanged(index(linha, 0), index(linha, columnCount() - 1)); });
 }
 
 QList<TColunaGrade> TModeloGrade::Colunas() const {
@@ -387,8 +387,8 @@ void LigaCampo(TDataSet* dataSet, const QString& campo, QLineEdit* edit) {
     if (numerico) numerico->SetValue(v.toDouble());
     else edit->setText(v.toString());
   };
-  QObject::connect(dataSet, &TDataSet::RegistroMudou, edit, mostra);
-  QObject::connect(edit, &QLineEdit::textEdited, dataSet, [=](const QString& texto) {
+  ConectaProtegido(dataSet, &TDataSet::RegistroMudou, edit, mostra);
+  ConectaProtegido(edit, &QLineEdit::textEdited, dataSet, [=](const QString& texto) {
     if (!dataSet->TemRegistro()) return;
     if (numerico) dataSet->DefineValor(campo, numerico->Value());
     else dataSet->DefineValor(campo, texto.isEmpty() ? QVariant() : QVariant(texto));

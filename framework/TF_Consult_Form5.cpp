@@ -20,7 +20,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
   b_grafico = AdicionaBotao(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                             QStringLiteral("Exibir o gráfico da consulta"));
   b_grafico->hide();
-  connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+  ConectaProtegido(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
 }
 
 QPrintDialog* TF_Consult_Form5::PrintDialog1() {
@@ -39,6 +39,6 @@ void TF_Consult_Form5::CliqueTitulo(QTableView* grade, int coluna) { OrdenaGrade
 
 void TF_Consult_Form5::OrdenaPorTitulos(QTableView* grade) {
   grade->horizontalHeader()->setSectionsClickable(true);
-  connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this, grade](int coluna) { CliqueTitulo(grade, coluna); });
+  ConectaProtegido(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   [this, grade](int coluna) { CliqueTitulo(grade, coluna); });
 }

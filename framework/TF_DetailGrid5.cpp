@@ -58,12 +58,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Global_Form5(parent) {
   Grava1 = Item(PopupMenu1, "Grava1", QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
   Sair1 = Item(PopupMenu1, "Sair1", {}, QKeySequence(Qt::Key_Escape));
   addActions({Novo1, Grava1, Sair1});
-  connect(Novo1, &QAction::triggered, B_Novo, &QToolButton::click);
-  connect(Grava1, &QAction::triggered, B_Grava, &QToolButton::click);
-  connect(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
+  ConectaProtegido(Novo1, &QAction::triggered, B_Novo, &QToolButton::click);
+  ConectaProtegido(Grava1, &QAction::triggered, B_Grava, &QToolButton::click);
+  ConectaProtegido(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
+  ConectaProtegido(this, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -239,8 +239,8 @@ void TF_DetailGrid5::CliqueTitulo(QTableView* grade, int coluna) { OrdenaGradePo
 
 void TF_DetailGrid5::OrdenaPorTitulos(QTableView* grade) {
   grade->horizontalHeader()->setSectionsClickable(true);
-  connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this, grade](int coluna) { Protegido(this, [&] { CliqueTitulo(grade, coluna); }); });
+  ConectaProtegido(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   [this, grade](int coluna) { CliqueTitulo(grade, coluna); });
 }
 
 void TF_DetailGrid5::FormShow() {

@@ -56,8 +56,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TCapturaErros<QDialog>(paren
   raiz->addWidget(corpo_, 1);
 
   if (DataModule_Library)
-    connect(DataModule_Library->siLangDispatcher_Main, &TsiLangDispatcher::LanguageChanged, this,
-            [this](int idioma) { AplicaIdioma(idioma); });
+    ConectaProtegido(DataModule_Library->siLangDispatcher_Main, &TsiLangDispatcher::LanguageChanged, this,
+                     [this](int idioma) { AplicaIdioma(idioma); });
 }
 
 QToolButton* TF_Global_Form5::AdicionaBotao(const QString& nome, const QString& texto, const QString& dica) {

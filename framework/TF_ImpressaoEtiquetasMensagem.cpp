@@ -41,10 +41,10 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent) : 
   No2->setShortcut(QKeySequence(Qt::Key_Escape));
   addAction(No2);
 
-  connect(SpeedButton1, &QPushButton::clicked, this, [this] { Responde(mrOk, mrOk, false); });
-  connect(SpeedButton2, &QPushButton::clicked, this, [this] { Responde(mrYes, mrOk, true); });
-  connect(SpeedButton3, &QPushButton::clicked, this, [this] { Responde(mrNo, mrCancel, true); });
-  connect(No2, &QAction::triggered, SpeedButton3, &QPushButton::click);
+  ConectaProtegido(SpeedButton1, &QPushButton::clicked, this, [this] { Responde(mrOk, mrOk, false); });
+  ConectaProtegido(SpeedButton2, &QPushButton::clicked, this, [this] { Responde(mrYes, mrOk, true); });
+  ConectaProtegido(SpeedButton3, &QPushButton::clicked, this, [this] { Responde(mrNo, mrCancel, true); });
+  ConectaProtegido(No2, &QAction::triggered, SpeedButton3, &QPushButton::click);
 }
 
 void TF_ImpressaoEtiquetasMensagem::Responde(int valor, int resultadoModal, bool liberaFoco) {

@@ -65,16 +65,16 @@ TF_Mensagem::TF_Mensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
   linhas->addWidget(btnOkMsg, 0, Qt::AlignHCenter);
   raiz->addWidget(pnlMsgLinhas);
 
-  connect(SpeedButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(SpeedButton2, &QPushButton::clicked, this, [this] {
-    if (QWidget* foco = focusWidget()) foco->clearFocus();
-    done(mrOk);
-  });
-  connect(SpeedButton3, &QPushButton::clicked, this, [this] {
-    if (QWidget* foco = focusWidget()) foco->clearFocus();
-    done(mrCancel);
-  });
-  connect(btnOkMsg, &QPushButton::clicked, this, [this] { done(mrOk); });
+  ConectaProtegido(SpeedButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  ConectaProtegido(SpeedButton2, &QPushButton::clicked, this, [this] {
+             if (QWidget* foco = focusWidget()) foco->clearFocus();
+             done(mrOk);
+           });
+  ConectaProtegido(SpeedButton3, &QPushButton::clicked, this, [this] {
+             if (QWidget* foco = focusWidget()) foco->clearFocus();
+             done(mrCancel);
+           });
+  ConectaProtegido(btnOkMsg, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
 QList<QLabel*> TF_Mensagem::Resumo() const {

@@ -25,7 +25,7 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : TCapturaErros<QDialog>(p
   botoes->addStretch(1);
   auto botao = [&](const char* nome, const QString& texto, int resultado) {
     QPushButton* b = CriaBotaoOperador(this, nome, texto);
-    connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
+    ConectaProtegido(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     botoes->addWidget(b);
     return b;
   };

@@ -35,8 +35,8 @@ TF_MensagensPesagemDesossa::TF_MensagensPesagemDesossa(QWidget* parent) : TCF_Me
   setObjectName(QStringLiteral("F_MensagensPesagemDesossa"));
   // The inherited "&Sair" item keeps Esc but has no handler here.
   disconnect(Sair1, &QAction::triggered, nullptr, nullptr);
-  connect(B_Continuar, &QPushButton::clicked, this, [this] { B_ContinuarClick(); });
-  connect(B_Cancelar, &QPushButton::clicked, this, [this] { B_CancelarClick(); });
+  ConectaProtegido(B_Continuar, &QPushButton::clicked, this, [this] { B_ContinuarClick(); });
+  ConectaProtegido(B_Cancelar, &QPushButton::clicked, this, [this] { B_CancelarClick(); });
 }
 
 void TF_MensagensPesagemDesossa::showEvent(QShowEvent* evento) {

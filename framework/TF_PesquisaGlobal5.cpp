@@ -282,7 +282,7 @@ void TF_PesquisaGlobal5::CriaQuery(const QStringList& sql) {
                    [this](const QModelIndex& atual) {
                      if (atual.isValid()) Query->VaiPara(atual.row());
                    });
-  connect(Query, &TDataSet::EstruturaMudou, this, [this] { EscondeRowId(); });
+  ConectaProtegido(Query, &TDataSet::EstruturaMudou, this, [this] { EscondeRowId(); });
 }
 
 void TF_PesquisaGlobal5::AbreQuery() {

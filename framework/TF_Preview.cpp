@@ -121,8 +121,8 @@ TCF_Preview::TCF_Preview(QWidget* parent)
   PopupMenu1->addSeparator();
   Sair1 = Item(PopupMenu1, this, QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
+  ConectaProtegido(this, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
 
   // The page-number field comes first in tab order.
   setTabOrder(NumEdit1, AdrockComboBox1);
@@ -141,7 +141,7 @@ TF_Preview::TF_Preview(QWidget* parent) : TCF_Preview(parent) {
     if (relatorio_) relatorio_->Imprime(*impressora);
     Executed = true;
   });
-  connect(ppViewer1, &QPrintPreviewWidget::previewChanged, this, [this] { AtualizaPagina(); });
+  ConectaProtegido(ppViewer1, &QPrintPreviewWidget::previewChanged, this, [this] { AtualizaPagina(); });
   ConectaProtegido(B_Sair, &QToolButton::clicked, this, [this] { close(); });
   ConectaProtegido(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
   ConectaProtegido(SpeedButton3, &QToolButton::clicked, this, [this] { VaiParaPagina(1); });
@@ -149,10 +149,10 @@ TF_Preview::TF_Preview(QWidget* parent) : TCF_Preview(parent) {
   ConectaProtegido(SpeedButton5, &QToolButton::clicked, this, [this] { VaiParaPagina(ppViewer1->currentPage() + 1); });
   ConectaProtegido(SpeedButton6, &QToolButton::clicked, this, [this] { VaiParaPagina(ppViewer1->pageCount()); });
   ConectaProtegido(AdrockComboBox1, &QComboBox::currentIndexChanged, this, [this] { AdrockComboBox1Change(); });
-  connect(Imprime1, &QAction::triggered, B_Imprime, &QToolButton::click);
-  connect(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
-  connect(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
-  connect(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(); });
+  ConectaProtegido(Imprime1, &QAction::triggered, B_Imprime, &QToolButton::click);
+  ConectaProtegido(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
+  ConectaProtegido(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
+  ConectaProtegido(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(); });
   NumEdit1->installEventFilter(this);
 }
 

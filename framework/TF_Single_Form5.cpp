@@ -14,7 +14,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
   UsaTeclaEnter();
 
   B_Sair = AdicionaBotao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-  connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+  ConectaProtegido(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
 
   PopupMenu3 = new QMenu(this);
   PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -22,10 +22,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
   Sair1->setObjectName(QStringLiteral("Sair1"));
   Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
   addAction(Sair1);
-  connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+  ConectaProtegido(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& ponto) { PopupMenu3->popup(mapToGlobal(ponto)); });
+  ConectaProtegido(this, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& ponto) { PopupMenu3->popup(mapToGlobal(ponto)); });
 
   // Let pending paint and layout work settle before the screen fills itself.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -15,7 +15,7 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* parent)
   Usuario = CampoUsuario;
   Senha = CampoSenha;
   Usuario->setValidator(new TValidadorCaixa(true, Usuario));
-  connect(Usuario, &QLineEdit::editingFinished, this, [this] { Usuario->setText(Usuario->text().toUpper()); });
+  ConectaProtegido(Usuario, &QLineEdit::editingFinished, this, [this] { Usuario->setText(Usuario->text().toUpper()); });
 }
 
 QString TF_VerificaSenha::TextoRecusa(TResultadoLogin resultado) {

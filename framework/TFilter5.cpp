@@ -9,8 +9,8 @@ TFilter5::TFilter5(QWidget* parent) : TF_Global_Form5(parent) {
   UsaTeclaEnter();
   SpeedButton2 = AdicionaBotao(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), {});
   SpeedButton1 = AdicionaBotao(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), {});
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  ConectaProtegido(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  ConectaProtegido(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
 void TFilter5::LiberaFoco() {

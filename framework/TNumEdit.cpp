@@ -5,11 +5,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QRegularExpression>
 #include <cmath>
 
-TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
+TNumEdit::TNumEdit(QWidget* parent) : TCapturaErros<QLineEdit>(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setText(TextoFixo(0));
 }
@@ -170,7 +169,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* evento) {
   else Recusa();
   // The focus cannot be refused from inside the focus change; take it back
   // as soon as that change is over.
-  QTimer::singleShot(0, this, [this] {
+  DisparaProtegido(0, this, [this] {
     setFocus(Qt::OtherFocusReason);
     selectAll();
   });

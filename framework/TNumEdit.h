@@ -2,11 +2,14 @@
 // The numeric edit of weights, tares, counts and page numbers. Focused it is
 // a plain edit holding a fixed-point number; unfocused it paints the value
 // formatted and aligned without touching the text. Separators follow the
-// workstation's locale (QLocale()).
+// workstation's locale (QLocale()). Its event handlers run the owner's
+// OnOutOfRange, so they are protected like a form's.
 #include <QLineEdit>
 #include <functional>
 
-class TNumEdit : public QLineEdit {
+#include "framework/ErroNaoTratado.h"
+
+class TNumEdit : public TCapturaErros<QLineEdit> {
   Q_OBJECT
  public:
   explicit TNumEdit(QWidget* parent = nullptr);

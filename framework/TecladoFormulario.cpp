@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "framework/ErroNaoTratado.h"
+
 namespace {
 
 bool EhMultilinha(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w); }
@@ -61,9 +63,16 @@ bool TTecladoFormulario::TrataEnter(QWidget* formulario, QWidget* foco, TModo mo
   return true;
 }
 
+// Every key of the application passes here, and the form's Enter handler
+// may fail: the failure goes to the module's handler, never to Qt.
 bool TTecladoFormulario::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress) return false;
-  auto* tecla = static_cast<QKeyEvent*>(evento);
+  bool usada = false;
+  Protegido(formulario_, [&] { usada = Filtra(alvo, static_cast<QKeyEvent*>(evento)); });
+  return usada;
+}
+
+bool TTecladoFormulario::Filtra(QObject* alvo, QKeyEvent* tecla) {
   if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
   if (tecla->modifiers() & ~Qt::KeypadModifier) return false;
   auto* w = qobject_cast<QWidget*>(alvo);

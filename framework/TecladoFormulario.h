@@ -26,6 +26,8 @@ class TTecladoFormulario : public QObject {
   static bool TrataEnter(QWidget* formulario, QWidget* foco, TModo modo);
 
  private:
+  bool Filtra(QObject* alvo, class QKeyEvent* tecla);
+
   QWidget* formulario_;
   std::function<bool(QWidget*)> trataEnter_;
 };

@@ -10,12 +10,27 @@
 
 #include <atomic>
 
+#include "host/Log.h"
+
 namespace {
+
+// A statement in the log: its first line, which names it well enough to
+// find it in the code. Values are bound, so the text carries none.
+QString NomeDoComando(const QString& sql) {
+  for (const QString& linha : sql.split(QLatin1Char('\n'))) {
+    const QString limpa = linha.simplified();
+    if (!limpa.isEmpty()) return limpa.left(120);
+  }
+  return {};
+}
 
 EBancoDados ErroDe(const QSqlError& erro, const QString& sql) {
   QString texto = erro.databaseText().trimmed();
   if (texto.isEmpty()) texto = erro.driverText().trimmed();
   if (texto.isEmpty()) texto = erro.text().trimmed();
+  qCWarning(logDb).noquote() << "statement failed:" << NomeDoComando(sql) << "| SQLSTATE"
+                             << (erro.nativeErrorCode().isEmpty() ? QStringLiteral("-") : erro.nativeErrorCode())
+                             << "|" << texto;
   return EBancoDados(texto, erro.nativeErrorCode(), sql);
 }
 

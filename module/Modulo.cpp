@@ -8,6 +8,7 @@
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/ServicoDialogos.h"
+#include "framework/Sons.h"
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
@@ -107,11 +108,11 @@ void DBSync(QSqlDatabase* handle) {
 void Ex_F_PesagemDesossa(bool modal) {
   Inicia();
   auto* lista = new TF_PesagemDesossa(nullptr);
-  QObject::connect(lista, &QObject::destroyed, [lista] {
+  ConectaProtegido(lista, &QObject::destroyed, AplicacaoModulo().data(), [lista] {
     if (F_PesagemDesossa == lista) F_PesagemDesossa = nullptr;
   });
   // A non-modal list lives until the module's application object goes.
-  QObject::connect(AplicacaoModulo(), &QObject::destroyed, lista, [lista] { delete lista; });
+  ConectaProtegido(AplicacaoModulo().data(), &QObject::destroyed, lista, [lista] { delete lista; });
   F_PesagemDesossa = lista;
   if (!modal) {
     lista->show();
@@ -135,6 +136,7 @@ void LibExit() {
   Libera(F_PesquisaGlobal5Report);
   Libera(F_Erro);
   Libera(DataModule_Library);
+  Sons().Libera();
   delete AplicacaoModulo().data();
   AplicacaoModulo() = nullptr;
 }

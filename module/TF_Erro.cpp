@@ -15,6 +15,7 @@
 
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
+#include "host/Log.h"
 #include "host/Query.h"
 #include "module/TF_ProcessarContabilizacaoInconsistencia.h"
 
@@ -63,8 +64,8 @@ TCF_Erro::TCF_Erro(QWidget* parent) : TCapturaErros<QDialog>(parent) {
   Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   addAction(Fechar1);
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Memo1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& ponto) { PopupMenu1->popup(Memo1->mapToGlobal(ponto)); });
+  ConectaProtegido(Memo1, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& ponto) { PopupMenu1->popup(Memo1->mapToGlobal(ponto)); });
 
   auto* texto = new QHBoxLayout;
   texto->addWidget(Image2);
@@ -97,8 +98,31 @@ QString TF_Erro::InformacoesTecnicas(const QString& exibida, const QString& tecn
          QLatin1Char('\n');
 }
 
-void TF_Erro::Translate(QObject*, const std::exception& E) {
+namespace {
+// The screen whose handler failed: the window of the sender when it is a
+// widget, else the sender itself.
+QString TelaDe(QObject* sender) {
+  if (!sender) return QStringLiteral("-");
+  if (auto* w = qobject_cast<QWidget*>(sender); w && w->window()) return w->window()->objectName();
+  return sender->objectName();
+}
+
+void RegistraErro(QObject* sender, const std::exception& erro, const QString& mensagem) {
+  const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
+  if (!banco) {
+    qCWarning(logUi).noquote() << "error shown | screen" << TelaDe(sender) << "|" << mensagem;
+    return;
+  }
+  qCWarning(logUi).noquote() << "error shown | screen" << TelaDe(sender) << "| statement"
+                             << banco->Sql().simplified().left(120) << "| SQLSTATE"
+                             << (banco->SqlState().isEmpty() ? QStringLiteral("-") : banco->SqlState()) << "|"
+                             << mensagem;
+}
+}  // namespace
+
+void TF_Erro::Translate(QObject* sender, const std::exception& E) {
   const QString mensagem = TextoDoErro(E);
+  RegistraErro(sender, E, mensagem);
   if (ErroContabil(mensagem)) {
     ProcessaInconsistenciaContabil();
     return;

@@ -85,9 +85,9 @@ TCF_ProcessarContabilizacaoInconsistencia::TCF_ProcessarContabilizacaoInconsiste
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TCF_ProcessarContabilizacaoInconsistencia(parent) {
   ConectaProtegido(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
-  connect(Q_Inconsistencia, &TDataSet::EstruturaMudou, this, [this] {
-    cxGrid1Rodape->setText(QStringLiteral("Total:") + QLocale().toString(Q_Inconsistencia->Linhas()));
-  });
+  ConectaProtegido(Q_Inconsistencia, &TDataSet::EstruturaMudou, this, [this] {
+             cxGrid1Rodape->setText(QStringLiteral("Total:") + QLocale().toString(Q_Inconsistencia->Linhas()));
+           });
   FormCreate();
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "framework/ErroNaoTratado.h"
+
 TFaixaGrade::TFaixaGrade(QHeaderView* cabecalho, QWidget* parent) : QWidget(parent), cabecalho_(cabecalho) {
   QFont f = font();
   f.setBold(true);
@@ -12,11 +14,11 @@ TFaixaGrade::TFaixaGrade(QHeaderView* cabecalho, QWidget* parent) : QWidget(pare
   setFont(f);
   setFixedHeight(fontMetrics().height() + 8);
   auto atualiza = [this] { update(); };
-  connect(cabecalho_, &QHeaderView::sectionResized, this, atualiza);
-  connect(cabecalho_, &QHeaderView::sectionMoved, this, atualiza);
-  connect(cabecalho_, &QHeaderView::geometriesChanged, this, atualiza);
+  ConectaProtegido(cabecalho_, &QHeaderView::sectionResized, this, atualiza);
+  ConectaProtegido(cabecalho_, &QHeaderView::sectionMoved, this, atualiza);
+  ConectaProtegido(cabecalho_, &QHeaderView::geometriesChanged, this, atualiza);
   if (auto* vista = qobject_cast<QAbstractItemView*>(cabecalho_->parentWidget()))
-    connect(vista->horizontalScrollBar(), &QScrollBar::valueChanged, this, atualiza);
+    ConectaProtegido(vista->horizontalScrollBar(), &QScrollBar::valueChanged, this, atualiza);
 }
 
 TFaixaGrade* TFaixaGrade::Bandas(QHeaderView* cabecalho, QList<TBanda> bandas, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "framework/ErroNaoTratado.h"
 #include "framework/TDataSet.h"
 #include "station/RegrasEntradaProducao.h"
 
@@ -36,11 +37,11 @@ const QList<TColunaOrdem>& TModeloOrdensProducao::Colunas() {
 
 TModeloOrdensProducao::TModeloOrdensProducao(TDataSet* dataSet, QObject* parent)
     : QAbstractItemModel(parent), dataSet_(dataSet) {
-  connect(dataSet_, &TDataSet::EstruturaMudou, this, [this] {
-    beginResetModel();
-    Reconstroi();
-    endResetModel();
-  });
+  ConectaProtegido(dataSet_, &TDataSet::EstruturaMudou, this, [this] {
+             beginResetModel();
+             Reconstroi();
+             endResetModel();
+           });
 }
 
 void TModeloOrdensProducao::DefineAgrupamento(bool agrupado) {

@@ -186,34 +186,34 @@ void TCF_PesagemDesossa::CriaGrade() {
   cxGrid1Rodape = TFaixaGrade::Rodape(
       cxGrid1->header(), [m = cxGrid1DBBandedTableView1](int coluna) { return m->Rodape(coluna); }, Corpo());
   cxGrid1Rodape->setObjectName(QStringLiteral("cxGrid1Rodape"));
-  connect(cxGrid1DBBandedTableView1, &QAbstractItemModel::modelReset, cxGrid1Rodape, qOverload<>(&QWidget::update));
+  ConectaProtegido(cxGrid1DBBandedTableView1, &QAbstractItemModel::modelReset, cxGrid1Rodape, qOverload<>(&QWidget::update));
 }
 
 TF_PesagemDesossa* F_PesagemDesossa = nullptr;
 
 TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
     : TCF_PesagemDesossa(parent), F_ControleParadaProducao(new TF_ControleParadaProducao(this)) {
-  connect(btnIniciar, &QPushButton::clicked, this, &TF_PesagemDesossa::b_detalheClick);
-  connect(b_detalhe, &QToolButton::clicked, this, &TF_PesagemDesossa::b_detalheClick);
-  connect(cxGrid1, &QTreeView::doubleClicked, this, &TF_PesagemDesossa::b_detalheClick);
-  connect(btnParar, &QPushButton::clicked, this, &TF_PesagemDesossa::btnPararClick);
-  connect(B_Encerra, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerraClick);
-  connect(B_EncerrarOP, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerrarOPClick);
-  connect(DBLookupComboBox2, &QComboBox::activated, this, [this](int i) {
-    SelecionaLinha(i);
-    B_LocalizaClick();
-  });
-  connect(cmbProcessos, &QComboBox::activated, this, [this](int i) {
-    Q_Processo->VaiPara(i);
-    B_LocalizaClick();
-  });
-  connect(AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this] { B_LocalizaClick(); });
-  connect(AdrockDateTimeEdit1, &QDateEdit::editingFinished, this, &TF_PesagemDesossa::AdrockDateTimeEdit1Exit);
+  ConectaProtegido(btnIniciar, &QPushButton::clicked, this, &TF_PesagemDesossa::b_detalheClick);
+  ConectaProtegido(b_detalhe, &QToolButton::clicked, this, &TF_PesagemDesossa::b_detalheClick);
+  ConectaProtegido(cxGrid1, &QTreeView::doubleClicked, this, &TF_PesagemDesossa::b_detalheClick);
+  ConectaProtegido(btnParar, &QPushButton::clicked, this, &TF_PesagemDesossa::btnPararClick);
+  ConectaProtegido(B_Encerra, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerraClick);
+  ConectaProtegido(B_EncerrarOP, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerrarOPClick);
+  ConectaProtegido(DBLookupComboBox2, &QComboBox::activated, this, [this](int i) {
+             SelecionaLinha(i);
+             B_LocalizaClick();
+           });
+  ConectaProtegido(cmbProcessos, &QComboBox::activated, this, [this](int i) {
+             Q_Processo->VaiPara(i);
+             B_LocalizaClick();
+           });
+  ConectaProtegido(AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this] { B_LocalizaClick(); });
+  ConectaProtegido(AdrockDateTimeEdit1, &QDateEdit::editingFinished, this, &TF_PesagemDesossa::AdrockDateTimeEdit1Exit);
   for (QCheckBox* c : {chkProgramada, chkIniciado, chkEncerrada})
-    connect(c, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
-  connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& atual) { SelecionaOrdem(atual); });
-  connect(cxGrid1DBBandedTableView1, &QAbstractItemModel::modelReset, cxGrid1, &QTreeView::expandAll);
+    ConectaProtegido(c, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
+  ConectaProtegido(cxGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   [this](const QModelIndex& atual) { SelecionaOrdem(atual); });
+  ConectaProtegido(cxGrid1DBBandedTableView1, &QAbstractItemModel::modelReset, cxGrid1, &QTreeView::expandAll);
 }
 
 TF_PesagemDesossa::~TF_PesagemDesossa() = default;

@@ -1,7 +1,10 @@
 // The operator message forms, driven through the scripted dialog service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QSoundEffect>
 #include <QPushButton>
 #include <QTest>
 
@@ -154,11 +157,31 @@ TEST(Sons, TheProjectShipsBothSoundsAndAMissingFolderMeansTheBeep) {
   EXPECT_TRUE(sons.Arquivo(TSom::Ok).endsWith(QStringLiteral("/ok.wav")));
   sons.DefinePasta(QStringLiteral("/nonexistent/sounds"));
   EXPECT_TRUE(sons.Arquivo(TSom::Erro).isEmpty());
-  sons.Toca(TSom::Erro);  // beeps, never fails
+  sons.Toca(TSom::Erro);  // only the beep: no player for a missing file
+  EXPECT_EQ(sons.Efeitos(), 0);
   qputenv("DEBONING_SOUND_DIR", DEBONING_SOURCE_DIR "/framework/sounds");
   sons.DefinePasta({});
   EXPECT_EQ(sons.Pasta(), QStringLiteral(DEBONING_SOURCE_DIR "/framework/sounds"));
   qunsetenv("DEBONING_SOUND_DIR");
+}
+
+// The players hang on the application object, which outlives the module;
+// the unload must take them down itself.
+TEST(Sons, APlayedSoundKeepsOnePlayerPerFileUntilReleased) {
+  const QList<QSoundEffect*> antes = qApp->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly);
+  TSons sons;
+  sons.DefinePasta(QStringLiteral(DEBONING_SOURCE_DIR "/framework/sounds"));
+  sons.Toca(TSom::Erro);
+  sons.Toca(TSom::Erro);
+  sons.Toca(TSom::Ok);
+  ASSERT_EQ(sons.Efeitos(), 2);
+  QList<QPointer<QSoundEffect>> vivos;
+  for (QSoundEffect* jogador : qApp->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly))
+    if (!antes.contains(jogador)) vivos << jogador;
+  ASSERT_EQ(vivos.size(), 2);
+  sons.Libera();
+  EXPECT_EQ(sons.Efeitos(), 0);
+  for (const auto& jogador : vivos) EXPECT_TRUE(jogador.isNull());
 }
 
 }  // namespace
