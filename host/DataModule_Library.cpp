@@ -49,10 +49,9 @@ void TDataModule_Library::DataModuleCreate() {
   cxLocalizer.Activate();
 }
 
+// Remembered for the connection, so that a rollback does not take it back.
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), Database1.Conexao())
-      .Bind(QStringLiteral("empresa"), codigo_empresa)
-      .Exec();
+  DefineEstadoSessao("terva.pkg_terva__set_empresa", codigo_empresa, Database1.Conexao());
 }
 
 void TDataModule_Library::Database1AfterConnect(QSqlDatabase& db) {
@@ -62,9 +61,7 @@ void TDataModule_Library::Database1AfterConnect(QSqlDatabase& db) {
   TQuery(QStringLiteral("SELECT terva.set_nls_parameters()"), db).Exec();
   bool ok = false;
   const double empresa = Database1.Param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
-  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), db)
-      .Bind(QStringLiteral("empresa"), ok ? empresa : 1.0)
-      .Exec();
+  DefineEstadoSessao("terva.pkg_terva__set_empresa", ok ? empresa : 1.0, db);
 }
 
 QSqlDatabase DataBase() {
