@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "framework/Ampulheta.h"
 #include "framework/FormatoExibicao.h"
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
@@ -20,12 +21,6 @@ bool Iguais(const QVariant& a, const QVariant& b) {
   return a.toString() == b.toString();
 }
 
-// Restores the normal cursor also when the work fails.
-class TAmpulheta {
- public:
-  TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/Ampulheta.h"
 #include "framework/FormatoExibicao.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
@@ -146,11 +147,6 @@ QRadioButton* Radio(QWidget* pai, const QString& nome, const QString& texto) {
 
 bool EhRowId(const QString& nome) { return nome.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 
-// Hourglass while the statement runs, restored also after an error.
-struct TAmpulheta {
-  TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
