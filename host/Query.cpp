@@ -140,11 +140,6 @@ bool TransacaoAtiva(const QSqlDatabase& db) {
   return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
 }
 
-bool TransacaoAbortada(const QSqlDatabase& db) {
-  PGconn* pg = ConexaoPg(db);
-  return pg && PQtransactionStatus(pg) == PQTRANS_INERROR;
-}
-
 void DefineEstadoSessao(TNomeSql rotina, const QVariant& valor, QSqlDatabase db) {
   const TValorSessao novo{rotina.texto, valor};
   ExecutaSetter(novo, db);

@@ -59,9 +59,6 @@ QVariant NuloDataHora();
 // True while the connection is inside a transaction block (asked of libpq,
 // so a transaction opened by the host counts too).
 bool TransacaoAtiva(const QSqlDatabase& db = DataBase());
-// True while that transaction has failed and refuses every statement until
-// it is rolled back.
-bool TransacaoAbortada(const QSqlDatabase& db = DataBase());
 
 // The ERP's package state (the current company, the box-change flags of
 // pkg_lote_entrada, the replication mode) lives in session settings, which

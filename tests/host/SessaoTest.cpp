@@ -91,6 +91,18 @@ TEST_F(Sessao, DBSyncOnAClosedConnectionRaisesAndLeavesTheModuleUsable) {
   EXPECT_FALSE(RetornaUsuario().isEmpty());
 }
 
+TEST_F(Sessao, DBSyncWithANullHandleRaisesAClearErrorAndKeepsTheEarlierBinding) {
+  modulo::DBSync(&host);
+  try {
+    modulo::DBSync(nullptr);
+    ADD_FAILURE() << "a null handle was taken";
+  } catch (const ETerva& e) {
+    EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("conexão nula"))) << e.what();
+  }
+  EXPECT_TRUE(DataModule_Library->Database1.Adotada());
+  EXPECT_EQ(RetornaUsuario(), QStringLiteral("TERVA"));
+}
+
 TEST_F(Sessao, OwnConnectionSetsRoleAndDefaultCompanyFallingBackToOne) {
   struct Caso {
     const char* empresa;
