@@ -1,14 +1,19 @@
 // The report screen template: its guard against a second start, the guard
-// cleared after an error, and its texts in the three languages.
+// cleared after an error, Enter walking its fields, and its texts in the
+// three languages.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/TF_Print_Form5.h"
 #include "host/DataModule_Library.h"
 #include "host/Erros.h"
 #include "module/Modulo.h"
+#include "tests/framework/Janela.h"
 
 namespace {
 
@@ -52,6 +57,30 @@ TEST_F(Print, SecondPressWhileOneRunsIsIgnoredAndAnErrorClearsTheGuard) {
   tela.B_Visualiza->click();
   EXPECT_EQ(execucoes, 3);
   EXPECT_EQ(remetentes, (QList<QObject*>{tela.B_Visualiza, tela.B_Imprime, tela.B_Visualiza}));
+}
+
+TEST_F(Print, EnterWalksTheReportOptionsAndStaysALineBreakInAMemo) {
+  TF_Print_Form5 tela;
+  auto* layout = new QVBoxLayout(tela.Corpo());
+  auto* inicio = new QLineEdit(tela.Corpo());
+  auto* fim = new QLineEdit(tela.Corpo());
+  auto* obs = new QPlainTextEdit(tela.Corpo());
+  layout->addWidget(inicio);
+  layout->addWidget(fim);
+  layout->addWidget(obs);
+  AtivaDeVerdade(tela);
+  inicio->setFocus();
+  QTRY_VERIFY(inicio->hasFocus());
+  QTest::keyClick(inicio, Qt::Key_Return);
+  EXPECT_TRUE(fim->hasFocus());
+  QTest::keyClick(fim, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(obs->hasFocus());
+  QTest::keyClicks(obs, QStringLiteral("a"));
+  QTest::keyClick(obs, Qt::Key_Return);
+  QTest::keyClicks(obs, QStringLiteral("b"));
+  EXPECT_TRUE(obs->hasFocus());
+  EXPECT_EQ(obs->toPlainText(), QStringLiteral("a\nb"));
+  EXPECT_TRUE(tela.isVisible()) << "Enter pressed no button";
 }
 
 TEST_F(Print, TextsFollowTheSessionLanguageAndHiddenButtonsStayHidden) {
