@@ -3,23 +3,34 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QTextStream>
 #include <QSqlQuery>
 
 #include "host/Query.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
 
+// Read by hand: the languages count in the file's own order, which
+// QSettings would sort away.
 void TcxLocalizer::LoadFromFile(const QString& arquivo) {
-  QSettings ini(arquivo, QSettings::IniFormat);
-  idiomas_ = ini.childGroups();
+  idiomas_.clear();
   textos_.clear();
-  for (const QString& idioma : idiomas_) {
-    ini.beginGroup(idioma);
-    QHash<QString, QString> textos;
-    for (const QString& chave : ini.childKeys()) textos.insert(chave, ini.value(chave).toString());
-    textos_.append(textos);
-    ini.endGroup();
+  QFile ini(arquivo);
+  if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  QTextStream leitura(&ini);
+  leitura.setEncoding(QStringConverter::Utf8);
+  while (!leitura.atEnd()) {
+    const QString linha = leitura.readLine().trimmed();
+    if (linha.isEmpty() || linha.startsWith(QLatin1Char(';')) || linha.startsWith(QLatin1Char('#'))) continue;
+    if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
+      idiomas_ << linha.mid(1, linha.size() - 2).trimmed();
+      textos_.append(QHash<QString, QString>());
+      continue;
+    }
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    if (igual <= 0 || textos_.isEmpty()) continue;
+    textos_.last().insert(linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed());
   }
 }
 
