@@ -1,25 +1,20 @@
 #include "framework/ConexaoLogin.h"
 
-#include <libpq-fe.h>
-
 #include <QSqlDatabase>
+#include <QSqlError>
+
+#include "framework/Ampulheta.h"
 
 #include "host/Query.h"
 
 namespace {
 
-constexpr int EsperaConexaoSegundos = 5;
-
-bool ServidorResponde(const QString& hostServidor, int portaServidor, const QString& bancoServidor) {
-  const QByteArray host = hostServidor.toUtf8(), porta = QByteArray::number(portaServidor),
-                   banco = bancoServidor.toUtf8(), espera = QByteArray::number(EsperaConexaoSegundos);
-  const char* chaves[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-  const char* valores[] = {host.constData(), porta.constData(), banco.constData(), espera.constData(), nullptr};
-  return PQpingParams(chaves, valores, 0) != PQPING_NO_RESPONSE;
-}
-
 // Role names are kept folded to lower case, as unquoted names are.
 QString Papel(const QString& usuario) { return usuario.trimmed().toLower(); }
+
+void RegistraRecusa(const QString& papel, const QString& motivo) {
+  qWarning("Credential check refused for user \"%s\": %s", qUtf8Printable(papel), qUtf8Printable(motivo));
+}
 
 }  // namespace
 
@@ -67,33 +62,40 @@ void TConexaoLogin::Fecha() {
   if (QSqlDatabase::contains(nome_)) QSqlDatabase::database(nome_, false).close();
 }
 
-TResultadoLogin TConexaoLogin::Abre(const QString& usuario, QString& senha) {
+bool TConexaoLogin::Abre(const QString& usuario, QString& senha) {
   Fecha();
   const QString papel = Papel(usuario);
-  bool aberta = false;
-  if (!senha.isEmpty() && !papel.isEmpty()) {
+  if (senha.isEmpty() || papel.isEmpty()) {
     // An empty password is never tried: libpq would fall back to the
     // workstation's password file or environment.
-    const TEndereco endereco = Endereco();
-    QSqlDatabase db = QSqlDatabase::contains(nome_) ? QSqlDatabase::database(nome_, false)
-                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome_);
-    db.setHostName(endereco.host);
-    db.setPort(endereco.porta);
-    db.setDatabaseName(endereco.banco);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(EsperaConexaoSegundos));
-    db.setUserName(papel);
-    db.setPassword(senha);
-    aberta = db.open();
-    db.setPassword(QString());
+    ApagaSegredo(senha);
+    RegistraRecusa(papel, QStringLiteral("empty user name or password, not sent to the server"));
+    return false;
   }
-  ApagaSegredo(senha);
-  return aberta ? TResultadoLogin::Conectado : MotivoDaRecusa(papel);
-}
-
-TResultadoLogin TConexaoLogin::MotivoDaRecusa(const QString& papel) const {
   const TEndereco endereco = Endereco();
-  if (!ServidorResponde(endereco.host, endereco.porta, endereco.banco)) return TResultadoLogin::ServidorInacessivel;
-  return CodigoUsuario(papel) == 0 ? TResultadoLogin::UsuarioDesconhecido : TResultadoLogin::SenhaIncorreta;
+  QSqlDatabase db = QSqlDatabase::contains(nome_) ? QSqlDatabase::database(nome_, false)
+                                                  : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome_);
+  db.setHostName(endereco.host);
+  db.setPort(endereco.porta);
+  db.setDatabaseName(endereco.banco);
+  db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(EsperaMaximaSegundos));
+  db.setUserName(papel);
+  db.setPassword(senha);
+  ApagaSegredo(senha);
+  bool aberta = false;
+  {
+    const TAmpulheta ampulheta;
+    aberta = db.open();
+  }
+  db.setPassword(QString());
+  if (!aberta) {
+    const QSqlError erro = db.lastError();
+    RegistraRecusa(papel, QStringLiteral("%1 (server %2:%3, SQLSTATE %4)")
+                              .arg(erro.text().simplified(), endereco.host)
+                              .arg(endereco.porta)
+                              .arg(erro.nativeErrorCode().isEmpty() ? QStringLiteral("none") : erro.nativeErrorCode()));
+  }
+  return aberta;
 }
 
 int CodigoUsuario(const QString& usuario) {

@@ -3,12 +3,17 @@
 // a second, short-lived connection with them to the server and database of
 // "Data_Base". Over TCP, so the server really asks for the password even
 // when the main connection came in through a local socket.
+//
+// A refusal says nothing about why: the operator's screen must not tell
+// which accounts exist. The server's own reason goes to the module's log,
+// and nothing more is asked of the server after a refusal.
 #include <QString>
-
-enum class TResultadoLogin { Conectado, SenhaIncorreta, UsuarioDesconhecido, ServidorInacessivel };
 
 class TConexaoLogin {
  public:
+  // At most this long with the hourglass, however the server behaves.
+  static constexpr int EsperaMaximaSegundos = 3;
+
   // `nome` is the connection's name ("Database_Login", "Database_Senha").
   explicit TConexaoLogin(const QString& nome);
   ~TConexaoLogin();
@@ -16,9 +21,10 @@ class TConexaoLogin {
   TConexaoLogin& operator=(const TConexaoLogin&) = delete;
 
   // Opens the connection as `usuario` (case-insensitive, as the host's user
-  // names are). `senha` is overwritten and emptied before returning, also on
-  // failure; it never reaches a log or a message.
-  TResultadoLogin Abre(const QString& usuario, QString& senha);
+  // names are); true when the server took the password. `senha` is
+  // overwritten and emptied before returning, also on failure; it never
+  // reaches a log or a message.
+  bool Abre(const QString& usuario, QString& senha);
   void Fecha();
   bool Conectada() const;
   // Another server than Data_Base's (host and port; an empty host goes back).
@@ -31,7 +37,6 @@ class TConexaoLogin {
     QString banco;
   };
   TEndereco Endereco() const;
-  TResultadoLogin MotivoDaRecusa(const QString& papel) const;
   QString nome_;
   QString host_;
   int porta_ = 0;

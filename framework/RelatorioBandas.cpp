@@ -17,22 +17,35 @@ constexpr int FlagsTexto(Qt::Alignment alinhamento, bool quebra) {
   return int(alinhamento | Qt::AlignTop) | (quebra ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
 }
 
-// Pages as lists of body band indexes.
-QList<QList<int>> Pagina(const QList<TBanda>& corpo, TContextoBanda& ctx, const QRectF& util, qreal alturaCabecalho,
-                         qreal alturaRodape, QList<qreal>& alturas) {
+// What of a body band goes on a page: the whole band, or one slice of a band
+// taller than the room left, which then continues on the next page.
+struct TFatia {
+  int banda;
+  qreal inicio;  // from the band's top
+  qreal altura;
+};
+
+QList<QList<TFatia>> Pagina(const QList<TBanda>& corpo, TContextoBanda& ctx, const QRectF& util, qreal alturaCabecalho,
+                            qreal alturaRodape, QList<qreal>& alturas) {
   const qreal disponivel = util.height() - alturaCabecalho - alturaRodape;
-  QList<QList<int>> paginas{{}};
+  QList<QList<TFatia>> paginas{{}};
   qreal usado = 0;
+  auto novaPagina = [&] {
+    paginas.append(QList<TFatia>());
+    usado = 0;
+  };
   for (int i = 0; i < corpo.size(); ++i) {
     const qreal h = corpo[i].altura(ctx, util.width());
     alturas << h;
-    // A band taller than a page still starts on a page of its own.
-    if (usado + h > disponivel && !paginas.last().isEmpty()) {
-      paginas.append(QList<int>());
-      usado = 0;
+    if (usado + h > disponivel && !paginas.last().isEmpty()) novaPagina();
+    for (qreal inicio = 0;;) {
+      const qreal fatia = qMin(h - inicio, disponivel - usado);
+      paginas.last() << TFatia{i, inicio, fatia};
+      usado += fatia;
+      inicio += fatia;
+      if (inicio >= h || disponivel <= 0) break;
+      novaPagina();
     }
-    paginas.last() << i;
-    usado += h;
   }
   return paginas;
 }
@@ -95,7 +108,7 @@ int TRelatorioBandas::Imprime(QPrinter& impressora) const {
   const qreal alturaCabecalho = CabecalhoPagina.altura ? CabecalhoPagina.altura(ctx, util.width()) : 0;
   const qreal alturaRodape = RodapePagina.altura ? RodapePagina.altura(ctx, util.width()) : 0;
   QList<qreal> alturas;
-  const QList<QList<int>> paginas = Pagina(corpo_, ctx, util, alturaCabecalho, alturaRodape, alturas);
+  const QList<QList<TFatia>> paginas = Pagina(corpo_, ctx, util, alturaCabecalho, alturaRodape, alturas);
   ctx.paginas = paginas.size();
   for (int p = 0; p < paginas.size(); ++p) {
     if (p > 0) impressora.newPage();
@@ -105,11 +118,13 @@ int TRelatorioBandas::Imprime(QPrinter& impressora) const {
       CabecalhoPagina.desenha(ctx, QRectF(util.left(), util.top(), util.width(), alturaCabecalho));
     painter.restore();
     qreal y = util.top() + alturaCabecalho;
-    for (int i : paginas[p]) {
+    for (const TFatia& f : paginas[p]) {
       painter.save();
-      corpo_[i].desenha(ctx, QRectF(util.left(), y, util.width(), alturas[i]));
+      // A slice draws the whole band shifted up, cut to its own part of the page.
+      painter.setClipRect(QRectF(util.left(), y, util.width(), f.altura), Qt::IntersectClip);
+      corpo_[f.banda].desenha(ctx, QRectF(util.left(), y - f.inicio, util.width(), alturas[f.banda]));
       painter.restore();
-      y += alturas[i];
+      y += f.altura;
     }
     painter.save();
     if (RodapePagina.desenha)

@@ -3,7 +3,8 @@
 // between them, the body bands in the order the report adds them (group
 // headers, detail rows, group footers, summary). A band measures its height
 // for the page width (a detail row grows with its text) and draws itself in
-// the area it is given; bands that do not fit go to the next page.
+// the area it is given; bands that do not fit go to the next page, and a band
+// taller than a page continues over as many pages as it needs.
 //
 // Everything is drawn with QPainter on a QPrinter, so the same report is
 // previewed (TF_Preview), printed to the default queue or written as PDF.

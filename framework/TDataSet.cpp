@@ -6,6 +6,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include "framework/Ampulheta.h"
+#include "framework/FormatoExibicao.h"
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
 
@@ -19,12 +21,6 @@ bool Iguais(const QVariant& a, const QVariant& b) {
   return a.toString() == b.toString();
 }
 
-// Restores the normal cursor also when the work fails.
-class TAmpulheta {
- public:
-  TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -117,6 +113,8 @@ int TDataSet::IndiceCampo(const QString& nome) const {
 }
 
 bool TDataSet::CampoGrande(const QString& nome) const { return tipos_.value(Indice(nome)).id() == QMetaType::QByteArray; }
+
+QMetaType TDataSet::TipoCampo(const QString& nome) const { return tipos_.value(Indice(nome)); }
 
 bool TDataSet::Modificado(const QString& nome) const { return grandesModificados_.value(Indice(nome)); }
 
@@ -360,7 +358,9 @@ int TModeloGrade::columnCount(const QModelIndex& pai) const { return pai.isValid
 QVariant TModeloGrade::data(const QModelIndex& indice, int papel) const {
   if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole)) return {};
   const int campo = dataSet_->IndiceCampo(Campo(indice.column()));
-  return campo < 0 ? QVariant() : dataSet_->ValorNaLinha(indice.row(), campo);
+  if (campo < 0) return {};
+  const QVariant valor = dataSet_->ValorNaLinha(indice.row(), campo);
+  return papel == Qt::DisplayRole ? ValorExibido(valor) : valor;
 }
 
 QVariant TModeloGrade::headerData(int secao, Qt::Orientation orientacao, int papel) const {
@@ -385,7 +385,7 @@ void LigaCampo(TDataSet* dataSet, const QString& campo, QLineEdit* edit) {
     if (!dataSet->TemRegistro()) return edit->clear();
     const QVariant v = dataSet->Valor(campo);
     if (numerico) numerico->SetValue(v.toDouble());
-    else edit->setText(v.toString());
+    else edit->setText(TextoExibido(v));
   };
   ConectaProtegido(dataSet, &TDataSet::RegistroMudou, edit, mostra);
   ConectaProtegido(edit, &QLineEdit::textEdited, dataSet, [=](const QString& texto) {

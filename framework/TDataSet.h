@@ -47,6 +47,8 @@ class TDataSet : public QObject {
   int IndiceCampo(const QString& nome) const;
   // Large objects (bytea) keep a modified flag of their own.
   bool CampoGrande(const QString& nome) const;
+  // The type the server gave the field.
+  QMetaType TipoCampo(const QString& nome) const;
   bool Modificado(const QString& nome) const;
 
   // Values of the current record: as being edited, and as read from the database.
@@ -135,6 +137,8 @@ class TModeloGrade : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& pai = {}) const override;
   int columnCount(const QModelIndex& pai = {}) const override;
+  // Shown values read as FormatoExibicao says (dates "dd/mm/yyyy"); the edit
+  // role keeps the value itself.
   QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
   QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 

@@ -27,13 +27,10 @@ bool TF_LoginLiberacaoPesagemDesossa::TeclaEnter(QWidget*) {
 void TF_LoginLiberacaoPesagemDesossa::B_OkClick() {
   LiberaFoco();
   QString senha = RetiraSenha();
-  const TResultadoLogin resultado = Database_Login.Abre(Edit1->text(), senha);
-  Conected = resultado == TResultadoLogin::Conectado;
+  Conected = Database_Login.Abre(Edit1->text(), senha);
   if (Conected) {
     Username = Edit1->text();
     UserCode = CodigoUsuario(Username);
-  } else {
-    Recusa = resultado;
   }
   done(Conected ? Accepted : Rejected);
 }

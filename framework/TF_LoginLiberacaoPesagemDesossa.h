@@ -1,7 +1,8 @@
 #pragma once
 // "Login para Liberação": a person with more rights than the operator proves
 // who they are. The caller reads Conected (and Username, UserCode). A refusal
-// is not shown: the dialog closes and the caller does nothing; Recusa says why.
+// is not shown: the dialog closes and the caller does nothing; the reason
+// goes to the module's log only.
 #include <memory>
 
 #include "framework/ConexaoLogin.h"
@@ -20,7 +21,6 @@ class TF_LoginLiberacaoPesagemDesossa : public TCF_Login {
   bool Conected = false;
   QString Username;
   int UserCode = 0;
-  TResultadoLogin Recusa = TResultadoLogin::SenhaIncorreta;
 
  protected:
   void showEvent(QShowEvent* evento) override;

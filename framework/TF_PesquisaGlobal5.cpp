@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,9 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/Ampulheta.h"
+#include "framework/FormatoExibicao.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "host/Query.h"
+#include "platform/TDateTime.h"
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -46,14 +50,19 @@ QStringList Envolve(const QString& sql, const QString& orderField) {
 
 namespace {
 
-// LIKE patterns are built here, so a "%" or "_" the operator typed is a
-// character to find, not a wildcard.
-QString SemCuringas(const QString& texto) {
-  QString s = texto;
-  s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return s;
+// A date column as it reads on the screen: "dd/mm/yyyy", and the time after
+// it only when it is not midnight.
+QString DataComoTexto(const QString& coluna) {
+  return QStringLiteral("CASE WHEN %1::timestamp::time = time '00:00' THEN to_char(%1, 'DD/MM/YYYY') "
+                        "ELSE to_char(%1, 'DD/MM/YYYY HH24:MI:SS') END")
+      .arg(coluna);
+}
+
+QDate DataDigitada(const QString& texto) {
+  const QDate data = platform::TextoParaData(texto);
+  if (!data.isValid())
+    throw ETerva(QStringLiteral("\"%1\" não é uma data válida. Digite a data como dd/mm/aaaa.").arg(texto.trimmed()));
+  return data;
 }
 
 int UltimaLinhaCom(const QStringList& linhas, const QString& marca) {
@@ -64,12 +73,18 @@ int UltimaLinhaCom(const QStringList& linhas, const QString& marca) {
 
 }  // namespace
 
-TCondicao MontaCondicao(const QString& campo, int operador, TCaixa caixa, const QString& texto) {
+TCondicao MontaCondicao(const QString& campo, int operador, TCaixa caixa, const QString& texto, bool campoData) {
   const QString coluna = Identificador(campo);
+  const QString parametro = QLatin1Char(':') + ParametroValor;
+  const bool operadorLike = operador <= 2;
+  if (campoData && !operadorLike) {
+    const QString comparacao = Operadores().value(operador, QStringLiteral("="));
+    return {QStringLiteral("WHERE %1::date %2 %3::date").arg(coluna, comparacao, parametro), DataDigitada(texto)};
+  }
   // Text functions and LIKE need text; the ERP's database converted other
   // types by itself, so the column is cast where a text is compared.
-  const bool comoTexto = caixa != TCaixa::Identico || operador <= 2;
-  const QString colunaTexto = comoTexto ? coluna + QStringLiteral("::text") : coluna;
+  const bool comoTexto = caixa != TCaixa::Identico || operadorLike;
+  const QString colunaTexto = campoData ? DataComoTexto(coluna) : comoTexto ? coluna + QStringLiteral("::text") : coluna;
   QString expressao = colunaTexto;
   QString valor = texto.trimmed();
   switch (caixa) {
@@ -84,18 +99,16 @@ TCondicao MontaCondicao(const QString& campo, int operador, TCaixa caixa, const 
     case TCaixa::Identico:
       break;
   }
-  const QString parametro = QLatin1Char(':') + ParametroValor;
-  const QString like = QStringLiteral("LIKE ") + parametro + QStringLiteral(" ESCAPE '\\'");
+  // "%" and "_" typed by the operator are wildcards; ESCAPE '' keeps a
+  // backslash an ordinary character, as it is in the ERP's own database.
+  const QString like = QStringLiteral("LIKE ") + parametro + QStringLiteral(" ESCAPE ''");
   switch (operador) {
-    case 0:
-      return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + like, SemCuringas(valor) + QLatin1Char('%')};
-    case 1:
-      return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + like, QLatin1Char('%') + SemCuringas(valor)};
+    case 0: return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + like, valor + QLatin1Char('%')};
+    case 1: return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + like, QLatin1Char('%') + valor};
     case 2:
       return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + like,
-              QLatin1Char('%') + SemCuringas(valor) + QLatin1Char('%')};
-    default:
-      break;
+              QLatin1Char('%') + valor + QLatin1Char('%')};
+    default: break;
   }
   const QString comparacao = Operadores().value(operador, QStringLiteral("="));
   return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + comparacao + QLatin1Char(' ') + parametro, valor};
@@ -134,11 +147,6 @@ QRadioButton* Radio(QWidget* pai, const QString& nome, const QString& texto) {
 
 bool EhRowId(const QString& nome) { return nome.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 
-// Hourglass while the statement runs, restored also after an error.
-struct TAmpulheta {
-  TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -316,8 +324,8 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
   // The field must be one of the query's own; the list holds nothing else.
   const QString campo = ComboBox1->currentText();
   if (campo.isEmpty()) return;
-  const pesquisa::TCondicao condicao =
-      pesquisa::MontaCondicao(campo, ComboBox2->currentIndex(), Caixa(), Word_Search->text());
+  const pesquisa::TCondicao condicao = pesquisa::MontaCondicao(campo, ComboBox2->currentIndex(), Caixa(),
+                                                               Word_Search->text(), EhTipoData(Query->TipoCampo(campo)));
   pesquisa::AplicaCondicao(Query->SQL(), condicao.linha);
   valorPesquisa_ = condicao.valor;
   temValor_ = true;

@@ -7,8 +7,10 @@
 // and "/* Clausula ORDER BY */", and a search or a sort rewrites only the
 // lines at its marker, so one never undoes the other. Column names come from
 // the query's own field list and are always double-quoted; the typed text is
-// only ever a bound parameter, searched exactly as typed (quotes, "%" and "_"
-// included).
+// only ever a bound parameter. It is bound into a LIKE pattern, so a "%" or
+// "_" the operator types is a wildcard, as operators are used to; any other
+// character (a quote, a backslash) is itself. Date columns are searched in
+// their "dd/mm/yyyy" form.
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -45,12 +47,15 @@ QString Identificador(const QString& nome);
 QStringList Envolve(const QString& sql, const QString& orderField);
 
 struct TCondicao {
-  QString linha;  // "WHERE ..." with the value as the parameter ParametroValor
-  QString valor;  // what to bind to it
+  QString linha;   // "WHERE ..." with the value as the parameter ParametroValor
+  QVariant valor;  // what to bind to it
 };
 // The condition for a field, an operator (index into Operadores()), a case
-// mode and the typed text.
-TCondicao MontaCondicao(const QString& campo, int operador, TCaixa caixa, const QString& texto);
+// mode and the typed text. A date field is matched by its display text with
+// the LIKE operators and compared as a day with the others; a typed text
+// that is no "dd/mm/yyyy" date is then refused with a message.
+TCondicao MontaCondicao(const QString& campo, int operador, TCaixa caixa, const QString& texto,
+                        bool campoData = false);
 
 // Replaces whatever stands between the two markers by the condition line.
 void AplicaCondicao(QStringList& linhas, const QString& linhaCondicao);
@@ -113,7 +118,7 @@ class TF_PesquisaGlobal5 : public TCF_PesquisaGlobal5 {
   pesquisa::TCaixa Caixa() const;
 
   pgStyle estilo_ = pgWordSearch;
-  QString valorPesquisa_;
+  QVariant valorPesquisa_;
   bool temValor_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include "framework/TecladoFormulario.h"
 #include "host/siLang.h"
 
 namespace {
@@ -58,6 +59,10 @@ void TF_Print_Form5::ExecutaProtegido(const TEvento& evento, QObject* sender) {
     ~TLibera() { clicado = false; }
   } libera{BotaoClicado};
   if (evento) evento(sender);
+}
+
+bool TF_Print_Form5::TeclaEnter(QWidget* foco) {
+  return TTecladoFormulario::TrataEnter(this, foco, TTecladoFormulario::TModo::Formulario);
 }
 
 void TF_Print_Form5::AplicaIdioma(int idioma) {

@@ -36,4 +36,6 @@ class TF_Print_Form5 : public TF_Global_Form5 {
 
  protected:
   void AplicaIdioma(int idioma) override;
+  // Enter walks the report's options like any template's fields.
+  bool TeclaEnter(QWidget* foco) override;
 };

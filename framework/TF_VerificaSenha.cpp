@@ -18,15 +18,6 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* parent)
   ConectaProtegido(Usuario, &QLineEdit::editingFinished, this, [this] { Usuario->setText(Usuario->text().toUpper()); });
 }
 
-QString TF_VerificaSenha::TextoRecusa(TResultadoLogin resultado) {
-  switch (resultado) {
-    case TResultadoLogin::UsuarioDesconhecido: return QStringLiteral("Usuário não cadastrado no banco de dados !");
-    case TResultadoLogin::ServidorInacessivel:
-      return QStringLiteral("Servidor do banco de dados inacessível. Tente novamente !");
-    default: return QStringLiteral("Senha e usuário não combinam !");
-  }
-}
-
 void TF_VerificaSenha::showEvent(QShowEvent* evento) {
   TCF_Login::showEvent(evento);
   Usuario->setText(RetornaUsuario());
@@ -58,12 +49,11 @@ void TF_VerificaSenha::keyPressEvent(QKeyEvent* evento) {
 
 void TF_VerificaSenha::SpeedButton2Click() {
   QString senha = RetiraSenha();
-  const TResultadoLogin resultado = Database_Login.Abre(Usuario->text(), senha);
-  Conectou = resultado == TResultadoLogin::Conectado;
+  Conectou = Database_Login.Abre(Usuario->text(), senha);
   if (Conectou) {
     done(Accepted);
     return;
   }
-  ExibeMensagem(TextoRecusa(resultado), 16);
+  ExibeMensagem(TextoRecusa(), 16);
   Senha->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Login": proves the user name and password typed. The caller reads
-// Conectou. A refusal is shown and the dialog stays for another try.
+// Conectou. A refusal shows its one text, whatever the reason (the log has
+// the reason), and the dialog stays for another try.
 #include "framework/ConexaoLogin.h"
 #include "framework/TCF_Login.h"
 
@@ -14,8 +15,8 @@ class TF_VerificaSenha : public TCF_Login {
   TConexaoLogin Database_Login;
   bool Conectou = false;
 
-  // The operator text of a refusal.
-  static QString TextoRecusa(TResultadoLogin resultado);
+  // The operator text of every refusal.
+  static QString TextoRecusa() { return QStringLiteral("Senha e usuário não combinam !"); }
 
  protected:
   void showEvent(QShowEvent* evento) override;

@@ -8,12 +8,21 @@
 #include <QRegularExpression>
 #include <cmath>
 
-TNumEdit::TNumEdit(QWidget* parent) : TCapturaErros<QLineEdit>(parent) {
+TNumEdit::TNumEdit(QWidget* parent) : TCapturaErros<QLineEdit>(parent), separadorDoTexto_(SeparadorDecimal()) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setText(TextoFixo(0));
 }
 
-QChar TNumEdit::SeparadorDecimal() const { return QLocale().decimalPoint().at(0); }
+QChar TNumEdit::SeparadorDecimal() const { return locale().decimalPoint().at(0); }
+
+void TNumEdit::changeEvent(QEvent* evento) {
+  QLineEdit::changeEvent(evento);
+  if (evento->type() != QEvent::LocaleChange || SeparadorDecimal() == separadorDoTexto_) return;
+  // The text still holds the old separator: read it with that one.
+  const double valor = ValorCom(separadorDoTexto_);
+  separadorDoTexto_ = SeparadorDecimal();
+  SetValue(valor);
+}
 
 QString TNumEdit::TextoFixo(double valor) const {
   // At most 20 significant digits, as the control always kept them.
@@ -25,8 +34,9 @@ QString TNumEdit::TextoFixo(double valor) const {
   return texto;
 }
 
-double TNumEdit::Value() const {
-  const QChar separador = SeparadorDecimal();
+double TNumEdit::Value() const { return ValorCom(SeparadorDecimal()); }
+
+double TNumEdit::ValorCom(QChar separador) const {
   QString numero = QStringLiteral("0");
   bool temSeparador = false;
   for (const QChar c : text()) {
@@ -66,7 +76,7 @@ void TNumEdit::SetShowSeparator(bool mostra) {
 }
 
 QString TNumEdit::TextoExibido() const {
-  QLocale local;
+  QLocale local = locale();
   local.setNumberOptions(showSeparator_ ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
   return local.toString(Value(), 'f', decimals_);
 }

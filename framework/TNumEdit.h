@@ -2,8 +2,10 @@
 // The numeric edit of weights, tares, counts and page numbers. Focused it is
 // a plain edit holding a fixed-point number; unfocused it paints the value
 // formatted and aligned without touching the text. Separators follow the
-// workstation's locale (QLocale()). Its event handlers run the owner's
-// OnOutOfRange, so they are protected like a form's.
+// widget's locale: the workstation's, unless a screen sets its own on itself
+// (the weighing screen's "." decimals), which leaves the process alone. Its
+// event handlers run the owner's OnOutOfRange, so they are protected like a
+// form's.
 #include <QLineEdit>
 #include <functional>
 
@@ -45,10 +47,12 @@ class TNumEdit : public TCapturaErros<QLineEdit> {
   void mousePressEvent(QMouseEvent* evento) override;
   void mouseReleaseEvent(QMouseEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
 
  private:
   QString TextoFixo(double valor) const;
   QChar SeparadorDecimal() const;
+  double ValorCom(QChar separador) const;
   bool TudoSelecionado() const;
   void Recusa();
   void AlternaSinal();
@@ -60,4 +64,5 @@ class TNumEdit : public TCapturaErros<QLineEdit> {
   double minValue_ = 0;
   double maxValue_ = 0;
   bool selecionaNoClique_ = false;
+  QChar separadorDoTexto_;
 };

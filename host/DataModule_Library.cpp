@@ -3,23 +3,34 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QTextStream>
 #include <QSqlQuery>
 
 #include "host/Query.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
 
+// Read by hand: the languages count in the file's own order, which
+// QSettings would sort away.
 void TcxLocalizer::LoadFromFile(const QString& arquivo) {
-  QSettings ini(arquivo, QSettings::IniFormat);
-  idiomas_ = ini.childGroups();
+  idiomas_.clear();
   textos_.clear();
-  for (const QString& idioma : idiomas_) {
-    ini.beginGroup(idioma);
-    QHash<QString, QString> textos;
-    for (const QString& chave : ini.childKeys()) textos.insert(chave, ini.value(chave).toString());
-    textos_.append(textos);
-    ini.endGroup();
+  QFile ini(arquivo);
+  if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  QTextStream leitura(&ini);
+  leitura.setEncoding(QStringConverter::Utf8);
+  while (!leitura.atEnd()) {
+    const QString linha = leitura.readLine().trimmed();
+    if (linha.isEmpty() || linha.startsWith(QLatin1Char(';')) || linha.startsWith(QLatin1Char('#'))) continue;
+    if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
+      idiomas_ << linha.mid(1, linha.size() - 2).trimmed();
+      textos_.append(QHash<QString, QString>());
+      continue;
+    }
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    if (igual <= 0 || textos_.isEmpty()) continue;
+    textos_.last().insert(linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed());
   }
 }
 
@@ -49,10 +60,9 @@ void TDataModule_Library::DataModuleCreate() {
   cxLocalizer.Activate();
 }
 
+// Remembered for the connection, so that a rollback does not take it back.
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), Database1.Conexao())
-      .Bind(QStringLiteral("empresa"), codigo_empresa)
-      .Exec();
+  DefineEstadoSessao("terva.pkg_terva__set_empresa", codigo_empresa, Database1.Conexao());
 }
 
 void TDataModule_Library::Database1AfterConnect(QSqlDatabase& db) {
@@ -62,9 +72,7 @@ void TDataModule_Library::Database1AfterConnect(QSqlDatabase& db) {
   TQuery(QStringLiteral("SELECT terva.set_nls_parameters()"), db).Exec();
   bool ok = false;
   const double empresa = Database1.Param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
-  TQuery(QStringLiteral("SELECT terva.pkg_terva__set_empresa(:empresa)"), db)
-      .Bind(QStringLiteral("empresa"), ok ? empresa : 1.0)
-      .Exec();
+  DefineEstadoSessao("terva.pkg_terva__set_empresa", ok ? empresa : 1.0, db);
 }
 
 QSqlDatabase DataBase() {

@@ -11,7 +11,7 @@
 
 // The grid toolkit's own texts, optionally replaced from a file that the
 // host ships beside its executable ("traducaodevexpress.ini"): one section a
-// language, one key a text.
+// language, in the file's order, one key a text.
 class TcxLocalizer {
  public:
   void LoadFromFile(const QString& arquivo);

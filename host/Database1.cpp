@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "host/Erros.h"
+#include "host/Query.h"
 
 namespace {
 const QString kConexaoPropria = QStringLiteral("Data_Base.modulo");
@@ -44,6 +45,7 @@ void TDatabase1::Adota(const QSqlDatabase& conexaoHost) {
 
 void TDatabase1::Libera() {
   if (!adotada_) return;
+  // The host's session keeps the state the module set on it, bound or not.
   conexao_ = QSqlDatabase();
   adotada_ = false;
 }
@@ -60,6 +62,7 @@ void TDatabase1::Close() {
     return;
   }
   if (conexao_.isValid()) {
+    EsqueceEstadoSessao(conexao_);
     conexao_.close();
     conexao_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(kConexaoPropria);

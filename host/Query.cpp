@@ -6,9 +6,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <optional>
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "host/Log.h"
 
@@ -46,6 +48,43 @@ PGconn* ConexaoPg(const QSqlDatabase& db) {
   if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
     return nullptr;
   return *static_cast<PGconn* const*>(h.data());
+}
+
+// The session state the client set, per live backend connection. A libpq
+// handle may be reused for a later connection, so the backend id is part of
+// the key.
+struct TChaveConexao {
+  const void* pg;
+  int backend;
+  bool operator==(const TChaveConexao&) const = default;
+};
+size_t qHash(const TChaveConexao& c, size_t semente = 0) { return ::qHash(quintptr(c.pg), semente) ^ size_t(c.backend); }
+
+struct TValorSessao {
+  const char* rotina;
+  QVariant valor;
+};
+
+struct TRegistroSessao {
+  std::mutex trava;  // label jobs set state on their own connections, in their threads
+  QHash<TChaveConexao, QList<TValorSessao>> valores;
+};
+
+TRegistroSessao& RegistroSessao() {
+  static TRegistroSessao registro;
+  return registro;
+}
+
+std::optional<TChaveConexao> ChaveDe(const QSqlDatabase& db) {
+  PGconn* pg = ConexaoPg(db);
+  if (!pg) return std::nullopt;
+  return TChaveConexao{pg, PQbackendPID(pg)};
+}
+
+void ExecutaSetter(const TValorSessao& v, const QSqlDatabase& db) {
+  TQuery(QStringLiteral("SELECT %1(:valor)").arg(QLatin1String(v.rotina)), db)
+      .Bind(QStringLiteral("valor"), v.valor)
+      .Exec();
 }
 
 }  // namespace
@@ -116,6 +155,52 @@ bool TransacaoAtiva(const QSqlDatabase& db) {
   return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
 }
 
+void DefineEstadoSessao(TNomeSql rotina, const QVariant& valor, QSqlDatabase db) {
+  const TValorSessao novo{rotina.texto, valor};
+  ExecutaSetter(novo, db);
+  const std::optional<TChaveConexao> chave = ChaveDe(db);
+  if (!chave) return;
+  TRegistroSessao& registro = RegistroSessao();
+  const std::lock_guard trava(registro.trava);
+  QList<TValorSessao>& valores = registro.valores[*chave];
+  for (TValorSessao& v : valores) {
+    if (qstrcmp(v.rotina, novo.rotina) == 0) {
+      v.valor = valor;
+      return;
+    }
+  }
+  valores.append(novo);
+}
+
+void ReaplicaEstadoSessao(const QSqlDatabase& db) noexcept {
+  const std::optional<TChaveConexao> chave = ChaveDe(db);
+  if (!chave) return;
+  QList<TValorSessao> valores;
+  {
+    TRegistroSessao& registro = RegistroSessao();
+    const std::lock_guard trava(registro.trava);
+    valores = registro.valores.value(*chave);
+  }
+  for (const TValorSessao& v : valores) {
+    try {
+      ExecutaSetter(v, db);
+    } catch (const EBancoDados& e) {
+      qWarning("Session state %s could not be set again after a rollback: %s (SQLSTATE %s)", v.rotina,
+               qUtf8Printable(e.Mensagem()), qUtf8Printable(e.SqlState()));
+    } catch (...) {
+      qWarning("Session state %s could not be set again after a rollback", v.rotina);
+    }
+  }
+}
+
+void EsqueceEstadoSessao(const QSqlDatabase& db) {
+  const std::optional<TChaveConexao> chave = ChaveDe(db);
+  if (!chave) return;
+  TRegistroSessao& registro = RegistroSessao();
+  const std::lock_guard trava(registro.trava);
+  registro.valores.remove(*chave);
+}
+
 TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)), excecoesNaEntrada_(std::uncaught_exceptions()) {
   if (TransacaoAtiva(db_)) return;
   if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"));
@@ -129,6 +214,7 @@ void TTransacao::Commit() {
     const QSqlError erro = db_.lastError();
     // A failed COMMIT of an aborted transaction leaves nothing open; make sure.
     if (TransacaoAtiva(db_)) db_.rollback();
+    ReaplicaEstadoSessao(db_);
     throw ErroDe(erro, QStringLiteral("COMMIT"));
   }
 }
@@ -137,6 +223,7 @@ void TTransacao::Rollback() {
   if (!dono_ || encerrada_) return;
   encerrada_ = true;
   db_.rollback();
+  ReaplicaEstadoSessao(db_);
 }
 
 TTransacao::~TTransacao() noexcept(false) {
@@ -167,6 +254,7 @@ void TSavepoint::Desfaz() {
   ativo_ = false;
   Executa(db_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome_);
   Executa(db_, QStringLiteral("RELEASE SAVEPOINT ") + nome_);
+  ReaplicaEstadoSessao(db_);
 }
 
 TSavepoint::~TSavepoint() {

@@ -12,6 +12,13 @@
 // The shared connection "Data_Base" (Database1 of the data module).
 QSqlDatabase DataBase();
 
+// A name that goes into a statement's text (a table, a column, a routine):
+// only a compile-time literal, so operator input can never become SQL.
+struct TNomeSql {
+  consteval TNomeSql(const char* texto) : texto(texto) {}
+  const char* texto;
+};
+
 class TQuery {
  public:
   explicit TQuery(const QString& sql = {}, QSqlDatabase db = DataBase());
@@ -52,6 +59,21 @@ QVariant NuloDataHora();
 // True while the connection is inside a transaction block (asked of libpq,
 // so a transaction opened by the host counts too).
 bool TransacaoAtiva(const QSqlDatabase& db = DataBase());
+
+// The ERP's package state (the current company, the box-change flags of
+// pkg_lote_entrada, the replication mode) lives in session settings, which
+// PostgreSQL rolls back with the transaction that changed them; a package
+// variable never rolled back. So the module sets that state only through
+// DefineEstadoSessao, which runs the setter routine with the value and
+// remembers both for the connection; TTransacao and TSavepoint run the
+// remembered setters again right after every rollback they make. The state
+// therefore reads as the client last set it, for the rest of the session.
+void DefineEstadoSessao(TNomeSql rotina, const QVariant& valor, QSqlDatabase db = DataBase());
+// Sets the remembered state again (after a rollback). Never raises: a
+// connection that is gone has no state to keep.
+void ReaplicaEstadoSessao(const QSqlDatabase& db) noexcept;
+// Forgets what was remembered for a connection the module lets go of.
+void EsqueceEstadoSessao(const QSqlDatabase& db);
 
 // Commits at the end of its scope, rolls back when an exception unwinds it.
 // Nested guards join the outer transaction; only the outermost one commits.

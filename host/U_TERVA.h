@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-class TQuery;
+#include "host/Query.h"
 
 QString RetornaUsuario();
 double DataHoraServidor();
@@ -17,12 +17,8 @@ QImage LogotipoEmpresa();
 double ProximaSequencia(const QString& sequencia);
 
 // Table, column and key-column names and the extra condition are program
-// text and go into the statement as they are: never pass operator input in
-// them. Only the key value is bound.
-struct TNomeSql {
-  consteval TNomeSql(const char* texto) : texto(texto) {}
-  const char* texto;
-};
+// text (TNomeSql) and go into the statement as they are. Only the key value
+// is bound.
 QVariant BuscaValor(TNomeSql tabela, TNomeSql coluna, TNomeSql colunaChave, TNomeSql condicao, const QVariant& chave);
 QVariant BuscaConfig(TNomeSql coluna);
 

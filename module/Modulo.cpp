@@ -91,6 +91,8 @@ void Inicia() {
 
 void DBSync(QSqlDatabase* handle) {
   Inicia();
+  // Checked before anything is released, so an earlier binding stays usable.
+  if (!handle) throw ETerva(QStringLiteral("DBSync recebeu uma conexão nula do sistema: o módulo continua sem se ligar a ela."));
   DefineManipuladorErros([](QObject* sender, const std::exception& erro) { F_Erro->Translate(sender, erro); });
   TDatabase1& db = DataModule_Library->Database1;
   db.Close();

@@ -132,6 +132,22 @@ void TF_Erro::Translate(QObject* sender, const std::exception& E) {
   ExecutaDialogo(*this);
 }
 
+// Why the message could not be translated: a transaction that an earlier
+// error aborted refuses every statement until it is rolled back, which is
+// not the same as a database out of reach.
+QString TF_Erro::NotaSemTraducao(const std::exception& falha) {
+  const auto* erroBanco = dynamic_cast<const EBancoDados*>(&falha);
+  const bool abortada = erroBanco && erroBanco->SqlState() == QLatin1String("25P02");  // in_failed_sql_transaction
+  if (abortada)
+    return QStringLiteral(
+        "\n\n(Não foi possível traduzir esta mensagem: a transação em andamento foi abortada por um erro "
+        "anterior e o banco de dados recusa novos comandos até que ela seja desfeita. "
+        "A mensagem é exibida como foi recebida.)");
+  return QStringLiteral(
+      "\n\n(Não foi possível acessar o banco de dados para traduzir esta mensagem; "
+      "ela é exibida como foi recebida.)");
+}
+
 QString TF_Erro::MensagemOperador(const QString& mensagem) {
   try {
     // Inside an open transaction a failing translation must not abort the
@@ -143,10 +159,8 @@ QString TF_Erro::MensagemOperador(const QString& mensagem) {
     const QString traduzida = q.Value(QStringLiteral("mensagem")).toString();
     savepoint.Libera();
     return traduzida;
-  } catch (const std::exception&) {
-    return mensagem + QStringLiteral(
-                          "\n\n(Não foi possível acessar o banco de dados para traduzir esta mensagem; "
-                          "ela é exibida como foi recebida.)");
+  } catch (const std::exception& falha) {
+    return mensagem + NotaSemTraducao(falha);
   }
 }
 

@@ -57,6 +57,7 @@ class TF_Erro : public TCF_Erro {
 
  private:
   QString MensagemOperador(const QString& mensagem);
+  static QString NotaSemTraducao(const std::exception& falha);
   void ProcessaInconsistenciaContabil();
 };
 

@@ -423,8 +423,9 @@ bool TF_PesagemDesossaDetalhe::Funcionario(const char* campo) const {
 }
 
 void TF_PesagemDesossaDetalhe::AjustaSeparadores() {
-  // "." decimal and "," thousands, as every number parsed from frames expects.
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // "." decimal and "," thousands for this screen's own fields only; the
+  // process locale belongs to the host.
+  setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void TF_PesagemDesossaDetalhe::TocarSom(int Tipo) { ::TocaSom(Tipo == 0 ? TSom::Ok : TSom::Erro); }

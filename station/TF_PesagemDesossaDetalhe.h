@@ -200,7 +200,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   QVariant ParametroProducao(const char* coluna);
   void AtualizaNumeroCarcaca();
   bool verifica_habilitado_ue();
-  static void AjustaSeparadores();
+  void AjustaSeparadores();
   void TocarSom(int Tipo);
   double TaraTotal() const;
 

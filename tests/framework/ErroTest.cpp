@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSqlQuery>
+#include <functional>
+
+#include "host/DataModule_Library.h"
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -102,16 +106,49 @@ TEST_F(Erro, TwoErrorsInARowShowAndCopyOnlyTheSecond) {
   EXPECT_FALSE(copiado.contains(QLatin1String("Primeiro")));
 }
 
-TEST_F(Erro, FailingTranslationShowsTheRawTextWithANote) {
-  // An aborted transaction refuses every statement, as a lost connection does.
-  QSqlQuery(modulo->Host()).exec(QStringLiteral("begin"));
-  QSqlQuery(modulo->Host()).exec(QStringLiteral("select 1/0"));
-  QString memo;
-  EsperaErro(&memo);
-  F_Erro->Translate(nullptr, ETerva(QStringLiteral("division by zero")));
-  QSqlQuery(modulo->Host()).exec(QStringLiteral("rollback"));
-  EXPECT_TRUE(memo.startsWith(QStringLiteral("division by zero\n\n"))) << memo.toStdString();
-  EXPECT_TRUE(memo.contains(QStringLiteral("Não foi possível acessar o banco de dados"))) << memo.toStdString();
+TEST_F(Erro, FailingTranslationShowsTheRawTextWithANoteThatSaysWhy) {
+  struct TCaso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::function<void()> desfaz;
+    const char* nota;
+  };
+  QSqlDatabase perdida;
+  const TCaso casos[] = {
+      {"transaction aborted by an earlier error",
+       [] {
+         QSqlQuery(modulo->Host()).exec(QStringLiteral("begin"));
+         QSqlQuery(modulo->Host()).exec(QStringLiteral("select 1/0"));
+       },
+       [] { QSqlQuery(modulo->Host()).exec(QStringLiteral("rollback")); },
+       "a transação em andamento foi abortada por um erro anterior"},
+      {"session ended by the server",
+       [&] {
+         perdida = modulo->Banco().Conecta(QStringLiteral("erro_perdida"));
+         const int backend = TTestDatabase::Valor(perdida, QStringLiteral("select pg_backend_pid()")).toInt();
+         QSqlDatabase admin = modulo->Banco().ConectaAdmin(QStringLiteral("erro_admin"));
+         TTestDatabase::Executa(admin, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend));
+         admin.close();
+         DataModule_Library->Database1.Adota(perdida);
+       },
+       [&] {
+         DataModule_Library->Database1.Adota(modulo->Host());
+         perdida.close();
+         perdida = QSqlDatabase();
+         QSqlDatabase::removeDatabase(QStringLiteral("erro_perdida"));
+         QSqlDatabase::removeDatabase(QStringLiteral("erro_admin"));
+       },
+       "Não foi possível acessar o banco de dados"},
+  };
+  for (const TCaso& caso : casos) {
+    caso.prepara();
+    QString memo;
+    EsperaErro(&memo);
+    F_Erro->Translate(nullptr, ETerva(QStringLiteral("division by zero")));
+    caso.desfaz();
+    EXPECT_TRUE(memo.startsWith(QStringLiteral("division by zero\n\n"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8(caso.nota))) << caso.nome << ": " << memo.toStdString();
+  }
 }
 
 TEST_F(Erro, TranslationInsideAnOpenTransactionLeavesItUsable) {

@@ -1,16 +1,21 @@
 // The shared pick list against the real database: searching, replacing a
-// search, sorting under a search, values that look like SQL, cancelling.
+// search, sorting under a search, LIKE wildcards and values that look like
+// SQL, date columns in "dd/mm/yyyy", cancelling.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QDate>
+#include <QLocale>
 #include <QTableView>
 #include <QToolButton>
 
 #include "framework/TDataSet.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "host/Erros.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/TestDatabase.h"
 
@@ -91,7 +96,7 @@ TEST_F(Pesquisa, SecondSearchReplacesTheFirstAndSortingKeepsTheCondition) {
   EXPECT_EQ(tela.Open(kSql, 1, 2, 3, pgWordSearch).toInt(), 200);
 }
 
-TEST_F(Pesquisa, TypedTextIsSearchedExactlyAsTyped) {
+TEST_F(Pesquisa, TypedTextIsABoundValueWhereOnlyPercentAndUnderscoreAreWildcards) {
   struct Caso {
     const char* texto;
     const char* operador;
@@ -101,8 +106,13 @@ TEST_F(Pesquisa, TypedTextIsSearchedExactlyAsTyped) {
   const Caso casos[] = {
       {"d'Água", "Contendo", "RadioIdentico", 1},
       {"D'ÁGUA", "Contendo", "RadioMaiuscula", 1},
-      {"50%", "Contendo", "RadioMaiuscula", 1},  // not a wildcard: "500" must not match
-      {"perda _0", "Iniciado", "RadioMinuscula", 0},
+      {"50%", "Contendo", "RadioMaiuscula", 2},  // a wildcard: "50%" and "500" both match
+      {"perda%desossa", "Iniciado", "RadioMinuscula", 2},
+      {"perda _0", "Iniciado", "RadioMinuscula", 2},
+      {"perda _0 ", "Iniciado", "RadioIdentico", 0},  // trimmed, then case-sensitive: "Perda"
+      {"%", "Iniciado", "RadioMaiuscula", 8},
+      {"d\\'", "Contendo", "RadioIdentico", 0},  // a backslash is a plain character
+      {"x' or '1'='1", "Contendo", "RadioIdentico", 0},
       {"x' or '1'='1", "=", "RadioIdentico", 0},
       {"'; delete from terva_mat.tipo_movimentacao; --", "Contendo", "RadioMaiuscula", 0},
       {"601", "=", "RadioIdentico", 1},
@@ -124,6 +134,70 @@ TEST_F(Pesquisa, TypedTextIsSearchedExactlyAsTyped) {
   }
   EXPECT_EQ(TTestDatabase::Valor(modulo->Host(), QStringLiteral("select count(*) from terva_mat.tipo_movimentacao")).toInt(),
             8);
+}
+
+// What the grid paints in a cell: its delegate's text for the shown value.
+QString TextoNaGrade(QTableView* grade, int linha, int coluna) {
+  auto* delegado = qobject_cast<QStyledItemDelegate*>(grade->itemDelegate());
+  return delegado->displayText(grade->model()->index(linha, coluna).data(), grade->locale());
+}
+
+TEST_F(Pesquisa, DateColumnsReadAndSearchAsDayMonthYearWhateverTheLocale) {
+  // A workstation whose own locale writes dates month first.
+  const QLocale anterior;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const QString sql = QStringLiteral(
+      "select * from (values (1, 'meia-noite', timestamp '2026-12-15 00:00:00', date '2026-01-02'), "
+      "(2, 'tarde', timestamp '2026-12-16 13:45:10', date '2026-02-01')) t(id, nome, quando, dia)");
+  struct Caso {
+    const char* campo;
+    const char* operador;
+    const char* texto;
+    int linhas;
+  };
+  const Caso casos[] = {
+      {"quando", "Iniciado", "15/12", 1},
+      {"quando", "Iniciado", "1_/12/2026", 2},
+      {"quando", "Contendo", "13:45", 1},
+      {"quando", "=", "16/12/2026", 1},  // a date-time compared as a day
+      {"quando", ">=", "15/12/2026", 2},
+      {"quando", "<", "16/12/2026", 1},
+      {"dia", "=", "01/02/2026", 1},
+      {"dia", "Finalizado", "/01/2026", 1},
+  };
+  for (const Caso& c : casos) {
+    int linhas = -1;
+    QStringList exibidas;
+    dialogos.Responde(QStringLiteral("F_PesquisaGlobal5"), [&](QDialog&) {
+      for (int linha = 0; linha < 2; ++linha)
+        exibidas << TextoNaGrade(tela.DBGrid1, linha, 2) + QLatin1Char('|') + TextoNaGrade(tela.DBGrid1, linha, 3);
+      tela.ComboBox1->setCurrentText(QString::fromLatin1(c.campo));
+      tela.ComboBox2->setCurrentText(QString::fromLatin1(c.operador));
+      Procura(tela, QString::fromLatin1(c.texto));
+      linhas = tela.Query->Linhas();
+      return QDialog::Rejected;
+    });
+    tela.Open(sql, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(linhas, c.linhas) << c.campo << ' ' << c.operador << ' ' << c.texto;
+    EXPECT_EQ(exibidas, (QStringList{QStringLiteral("15/12/2026|02/01/2026"), QStringLiteral("16/12/2026 13:45:10|01/02/2026")}));
+  }
+  EXPECT_EQ(QLocale().name(), QStringLiteral("en_US")) << "the module left the workstation's locale alone";
+  QLocale::setDefault(anterior);
+}
+
+TEST(PesquisaSql, DateComparedWithSomethingThatIsNoDateIsRefusedBeforeAnyStatement) {
+  for (const char* texto : {"2026-12-16", "31/02/2026", "ontem"}) {
+    try {
+      pesquisa::MontaCondicao(QStringLiteral("quando"), 3, pesquisa::TCaixa::Maiusculas, QString::fromLatin1(texto), true);
+      ADD_FAILURE() << texto << " was taken as a date";
+    } catch (const ETerva& e) {
+      EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("dd/mm/aaaa"))) << e.what();
+    }
+  }
+  const pesquisa::TCondicao cond =
+      pesquisa::MontaCondicao(QStringLiteral("quando"), 3, pesquisa::TCaixa::Maiusculas, QStringLiteral(" 16/12/2026 "), true);
+  EXPECT_EQ(cond.linha, QStringLiteral("WHERE \"quando\"::date = :pesquisa_valor::date"));
+  EXPECT_EQ(cond.valor, QVariant(QDate(2026, 12, 16)));
 }
 
 TEST_F(Pesquisa, CancelReturnsNullAndRowIdStaysHidden) {
@@ -163,16 +237,16 @@ TEST(PesquisaSql, ConditionsQuoteTheFieldAndBindTheValue) {
     const char* valor;
   };
   const Caso casos[] = {
-      {0, pesquisa::TCaixa::Maiusculas, "WHERE Upper(\"a\"\"b\"::text) LIKE :pesquisa_valor ESCAPE '\\'", "X\\_%"},
-      {1, pesquisa::TCaixa::Minusculas, "WHERE Lower(\"a\"\"b\"::text) LIKE :pesquisa_valor ESCAPE '\\'", "%x\\_"},
-      {2, pesquisa::TCaixa::Identico, "WHERE \"a\"\"b\"::text LIKE :pesquisa_valor ESCAPE '\\'", "%x\\_%"},
+      {0, pesquisa::TCaixa::Maiusculas, "WHERE Upper(\"a\"\"b\"::text) LIKE :pesquisa_valor ESCAPE ''", "X_%"},
+      {1, pesquisa::TCaixa::Minusculas, "WHERE Lower(\"a\"\"b\"::text) LIKE :pesquisa_valor ESCAPE ''", "%x_"},
+      {2, pesquisa::TCaixa::Identico, "WHERE \"a\"\"b\"::text LIKE :pesquisa_valor ESCAPE ''", "%x_%"},
       {5, pesquisa::TCaixa::Identico, "WHERE \"a\"\"b\" <= :pesquisa_valor", "x_"},
       {8, pesquisa::TCaixa::Maiusculas, "WHERE Upper(\"a\"\"b\"::text) <> :pesquisa_valor", "X_"},
   };
   for (const Caso& c : casos) {
     const pesquisa::TCondicao cond = pesquisa::MontaCondicao(QStringLiteral("a\"b"), c.operador, c.caixa, QStringLiteral("  x_ "));
     EXPECT_EQ(cond.linha, QString::fromLatin1(c.linha)) << c.operador;
-    EXPECT_EQ(cond.valor, QString::fromLatin1(c.valor)) << c.operador;
+    EXPECT_EQ(cond.valor.toString(), QString::fromLatin1(c.valor)) << c.operador;
   }
 }
 

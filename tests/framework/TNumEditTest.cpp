@@ -27,7 +27,7 @@ struct TCasoNumEdit {
 // A shown, active window with the edit and a second field to leave to.
 struct TJanelaNumEdit {
   explicit TJanelaNumEdit(const char* local) {
-    QLocale::setDefault(QLocale(QString::fromLatin1(local)));
+    janela.setLocale(QLocale(QString::fromLatin1(local)));
     auto* layout = new QVBoxLayout(&janela);
     edit = new TNumEdit(&janela);
     outro = new QLineEdit(&janela);
@@ -35,7 +35,6 @@ struct TJanelaNumEdit {
     layout->addWidget(outro);
     AtivaDeVerdade(janela);
   }
-  ~TJanelaNumEdit() { QLocale::setDefault(QLocale::c()); }
   QWidget janela;
   TNumEdit* edit = nullptr;
   QLineEdit* outro = nullptr;
@@ -96,7 +95,7 @@ TEST_P(NumEditColagem, PastedLettersAreKeptButIgnoredByValue) {
   TNumEdit* edit = j.edit;
   edit->setFocus();
   QTRY_VERIFY(edit->hasFocus());
-  QApplication::clipboard()->setText(QStringLiteral("kg 1x2") + QLocale().decimalPoint() + QStringLiteral("3 a"));
+  QApplication::clipboard()->setText(QStringLiteral("kg 1x2") + edit->locale().decimalPoint() + QStringLiteral("3 a"));
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(edit->text().contains(QLatin1Char('x'))) << edit->text().toStdString();
   EXPECT_DOUBLE_EQ(edit->Value(), 12.3) << edit->text().toStdString();
@@ -119,6 +118,26 @@ TEST(NumEditValor, ReadingParsesDigitsAndTheFirstSeparatorOnly) {
   edit.SetValue(1234.5);
   edit.SetShowSeparator(false);
   EXPECT_EQ(edit.TextoExibido(), QStringLiteral("1234,50"));
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST(NumEditLocal, AScreenWithItsOwnSeparatorsLeavesTheProcessLocaleAlone) {
+  // A workstation in Portuguese; the screen asks for "." decimals on itself
+  // after its fields exist, as the weighing screen does.
+  QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+  QWidget tela;
+  auto* edit = new TNumEdit(&tela);
+  edit->SetDecimals(3);
+  edit->SetValue(1.5);
+  EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
+  tela.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(edit->text(), QStringLiteral("1.500")) << "the value survives the change of separator";
+  EXPECT_DOUBLE_EQ(edit->Value(), 1.5);
+  edit->SetValue(1234.5);
+  EXPECT_EQ(edit->TextoExibido(), QStringLiteral("1,234.500"));
+  EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+  QLineEdit foraDaTela;
+  EXPECT_EQ(foraDaTela.locale().decimalPoint(), QStringLiteral(","));
   QLocale::setDefault(QLocale::c());
 }
 

@@ -2,7 +2,9 @@
 // module sets when it connects by itself, the clock check and LibExit.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "host/DataModule_Library.h"
 #include "module/Modulo.h"
@@ -89,6 +91,18 @@ TEST_F(Sessao, DBSyncOnAClosedConnectionRaisesAndLeavesTheModuleUsable) {
   ASSERT_TRUE(host.open());
   modulo::DBSync(&host);
   EXPECT_FALSE(RetornaUsuario().isEmpty());
+}
+
+TEST_F(Sessao, DBSyncWithANullHandleRaisesAClearErrorAndKeepsTheEarlierBinding) {
+  modulo::DBSync(&host);
+  try {
+    modulo::DBSync(nullptr);
+    ADD_FAILURE() << "a null handle was taken";
+  } catch (const ETerva& e) {
+    EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("conexão nula"))) << e.what();
+  }
+  EXPECT_TRUE(DataModule_Library->Database1.Adotada());
+  EXPECT_EQ(RetornaUsuario(), QStringLiteral("TERVA"));
 }
 
 TEST_F(Sessao, OwnConnectionSetsRoleAndDefaultCompanyFallingBackToOne) {
@@ -186,6 +200,29 @@ TEST_F(ClockCheck, TheRealClocksOfThisMachineAgree) {
   dialogos.Responde(QStringLiteral("F_PesagemDesossa"), [](QDialog&) { return int(QDialog::Rejected); });
   modulo::Ex_F_PesagemDesossa(true);
   EXPECT_TRUE(dialogos.Mensagens().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TraducaoGrade, TheSecondLanguageIsTheFilesSecondSection) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("traducaodevexpress.ini"));
+  QFile ini(arquivo);
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+  ini.write("; grid texts\n[Portuguese]\nscxGridNoDataInfoText=<Nenhum dado para exibir>\n\n"
+            "[English]\nscxGridNoDataInfoText=<No data to display>\n"
+            "[Espanol]\nscxGridNoDataInfoText=<No hay datos>\n");
+  ini.close();
+  TcxLocalizer localizador;
+  localizador.LoadFromFile(arquivo);
+  EXPECT_EQ(localizador.Languages(), (QStringList{"Portuguese", "English", "Espanol"}));
+  localizador.SetLanguageIndex(1);
+  localizador.Activate();
+  EXPECT_EQ(localizador.Texto(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("padrão")),
+            QStringLiteral("<No data to display>"));
+  EXPECT_EQ(localizador.Texto(QStringLiteral("outro"), QStringLiteral("padrão")), QStringLiteral("padrão"));
 }
 
 }  // namespace

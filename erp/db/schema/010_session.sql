@@ -2,9 +2,10 @@
 -- session settings here; rows that belong to one connection carry its
 -- backend id and are only visible to it.
 
--- Current company (TERVA.PKG_TERVA). A session setting made at top level is
--- committed at once; inside a transaction the caller keeps it out of blocks
--- that may roll back.
+-- Current company (TERVA.PKG_TERVA). A session setting rolls back with the
+-- transaction that made it, a package variable did not: the module sets it
+-- through its client, which sets it again after every rollback it makes, so
+-- it holds for the rest of the session.
 CREATE FUNCTION terva.pkg_terva__set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE sql AS $$ SELECT set_config('terva.empresa', p_empresa::text, false) $$;
 

@@ -6,7 +6,9 @@
 ---------------------------------------------------------------------------
 -- Package variables of PKG_LOTE_ENTRADA, as session settings. The module sets
 -- the flags to 1 before a change of a box and back to 0 after it; the box
--- history trigger below records which of them was in force.
+-- history trigger below records which of them was in force. As with the
+-- company, the client sets them again after a rollback, so a flag reads as
+-- the module last set it, as the package variable did.
 CREATE FUNCTION terva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(p_valor numeric) RETURNS void
 LANGUAGE sql AS $$ SELECT set_config('terva_pcp.v_cancelando_impressao', coalesce(p_valor, 0)::text, false) $$;
 CREATE FUNCTION terva_pcp.pkg_lote_entrada__get_v_cancelando_impressao() RETURNS numeric
