@@ -1,8 +1,8 @@
 // The product choice (statement, derived values and totals) and the totals
 // refresh of an order holding 5,000 weighings, on the large plant
 // (terva_grande, erp/db/bench/load-large.sh; DEBONING_BENCH_DB names another
-// database of the checkout's cluster). The order and its weighings are made
-// inside a transaction that is rolled back at the end.
+// database of the checkout's cluster). The order and its weighings are
+// committed and vacuumed like a day's weighings, and deleted at the end.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -42,8 +42,8 @@ void CriaOrdem() {
   tabela = Sequencia("terva_pcp.sq_tabela_pcp");
   ordem = Sequencia("terva_pcp.sq_ordem_producao");
   TQuery(QStringLiteral("INSERT INTO terva_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, codigo_empresa, descricao, "
-                        "data_programacao, situacao, operacao, origem) VALUES (:t, 1, 1, 'bench', current_date, 'A', "
-                        "'D', 'P')"),
+                        "data_programacao, situacao, operacao, origem) VALUES (:t, 1, 1, 'bench-selecao', current_date, "
+                        "'A', 'D', 'P')"),
          banco)
       .Bind(QStringLiteral("t"), tabela)
       .Exec();
@@ -61,7 +61,19 @@ void CriaOrdem() {
          banco)
       .Bind(QStringLiteral("o"), ordem)
       .Exec();
-  QSqlQuery(banco).exec(QStringLiteral("ANALYZE terva_pec.pesagem_desossa"));
+  QSqlQuery(banco).exec(QStringLiteral("VACUUM ANALYZE terva_pec.pesagem_desossa"));
+}
+
+// Also what an interrupted run left behind.
+void ApagaOrdens() {
+  const char* comandos[] = {
+      "DELETE FROM terva_pec.pesagem_desossa WHERE id_ordem_producao IN (SELECT o.id_ordem_producao FROM "
+      "terva_pcp.ordem_producao o JOIN terva_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp "
+      "WHERE t.descricao = 'bench-selecao')",
+      "DELETE FROM terva_pcp.ordem_producao WHERE id_tabela_pcp IN (SELECT id_tabela_pcp FROM terva_pcp.tabela_pcp "
+      "WHERE descricao = 'bench-selecao')",
+      "DELETE FROM terva_pcp.tabela_pcp WHERE descricao = 'bench-selecao'"};
+  for (const char* c : comandos) TQuery(QString::fromLatin1(c), banco).Exec();
 }
 
 TEntradaTotais EntradaTotais() {
@@ -129,11 +141,11 @@ int main(int argc, char** argv) {
                  qPrintable(nome), qPrintable(banco.lastError().text()));
     return 1;
   }
-  QSqlQuery(banco).exec(QStringLiteral("BEGIN"));
+  ApagaOrdens();
   CriaOrdem();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  QSqlQuery(banco).exec(QStringLiteral("ROLLBACK"));
+  ApagaOrdens();
   banco.close();
   return 0;
 }
