@@ -31,7 +31,9 @@ class TCapturaBalanca : public TEstacaoNoBanco {
     // Order 3 without a slaughter date opens in the line's own mode "Balança".
     // Positions count the frame's start character, as the bytes arrive.
     Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 3;"
-                       "update terva_pcp.parametro_balanca_item set sleep = 0, posicoes_estab = 2, posicoes_peso = 3"));
+                       "update terva_pcp.parametro_balanca_item set sleep = 0, posicoes_estab = 2, posicoes_peso = 3;"
+                       // A product chosen by the order: automatic weighing stays ticked.
+                       "update terva_ven.produto set forma_movimentacao = 'E'"));
   }
   void TearDown() override {
     detalhe_.reset();
@@ -68,7 +70,7 @@ TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   QTest::qWait(300);
   EXPECT_EQ(tela.Label8->text(), QStringLiteral("0.0"));
   tela.SpeedButton10->click();
-  ASSERT_TRUE(tela.Pesando);
+  ASSERT_TRUE(tela.ciclo.captura.Pesando);
   EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
   ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
   EXPECT_EQ(tela.Label22->text(), QStringLiteral("9.200"));
@@ -77,10 +79,10 @@ TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   ASSERT_EQ(confirmadas.size(), 1);
   EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 9.2);
   EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
-  EXPECT_FALSE(tela.Nova_Pesagem);
+  EXPECT_FALSE(tela.ciclo.captura.Nova_Pesagem);
   // F1 again closes the weighing.
   tela.SpeedButton10->click();
-  EXPECT_FALSE(tela.Pesando);
+  EXPECT_FALSE(tela.ciclo.captura.Pesando);
   EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
 }
 
@@ -166,7 +168,8 @@ TEST_F(TCapturaBalanca, ClosingTheScreenClosesEveryScaleConnection) {
   TSimuladorBalanca balanca({Quadro(1, true)});
   TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
   ASSERT_TRUE(tela.ssClientBalanca);
-  EXPECT_EQ(tela.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+  // The screen is up before the scale answers; it connects in the background.
+  EXPECT_TRUE(EsperaAte([&] { return tela.ssClientBalanca->state() == QAbstractSocket::ConnectedState; }));
   QPointer<QTcpSocket> cliente = tela.ssClientBalanca.data();
   tela.close();
   EXPECT_TRUE(cliente.isNull());
