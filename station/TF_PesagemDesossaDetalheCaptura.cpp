@@ -113,7 +113,8 @@ void TF_PesagemDesossaDetalhe::ConectaBalanca() {
   conexao->Configura(parametroPeriferico, RotinaFixaDaEstacao());
   ssClientBalanca = conexao->Cliente();
   ComPortBalanca = conexao->Serial();
-  if (!conexao->Abre()) return;
+  // A serial scale missing from its port is looked for on the others.
+  if (!conexao->Abre() && conexao->Tcp()) return;
   conexao->Detecta();
 }
 
