@@ -166,7 +166,8 @@ void BM_AbrePesagem(benchmark::State& state) {
     detalhe.reset();
     F_PesagemDesossaDetalhe = nullptr;
   }
-  if (!balancaLigada) state.SkipWithError("the order did not open on the scale");
+  // A row with a slaughter date opens on the reader: no scale then.
+  state.counters["scale_mode"] = balancaLigada ? 1 : 0;
   // What the order already holds: the screen counts on it when it opens.
   state.counters["kg_weighed"] = lista->Q_PesagemDesossa->Valor(QStringLiteral("PESADAS")).toDouble();
   dialogos->NadaExibido(state);
