@@ -53,6 +53,27 @@ inline const QString TaraFixa = QStringLiteral(R"(SELECT TARA_FIXA_DESOSSA, TARA
   FROM TERVA_PCP.PARAMETROS
  WHERE CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric))");
 
+// Addresses of the line's production warehouse.
+inline const QString Q_Enderecamento = QStringLiteral(R"(SELECT ID_ENDERECO_ALMOXARIFADO, DESCRICAO
+  FROM TERVA_MAT.ENDERECO_ALMOXARIFADO
+ WHERE CODIGO_ALMOXARIFADO = CAST(:CODIGO_ALMOXARIFADO AS numeric)
+ ORDER BY DESCRICAO, ID_ENDERECO_ALMOXARIFADO)");
+
+inline const QString Q_ParametrosVendas = QStringLiteral(R"(SELECT *
+  FROM TERVA_VEN.PARAMETROS
+ WHERE CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric))");
+
+inline const QString Q_ParametroNumeroEtiqueta = QStringLiteral(R"(SELECT *
+  FROM TERVA_PCP.PARAMETRO_NUMERO_ETIQUETA
+ WHERE CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric))");
+
+// Slaughter destinations an order accepts.
+inline const QString ProcedenciasOrdem = QStringLiteral(R"(SELECT TRIM(D.SIGLA) SIGLA
+  FROM TERVA_PCP.ORDEM_PRODUCAO_PROCEDENCIA P
+  JOIN TERVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = P.ID_DESTINO_ABATE
+ WHERE P.ID_ORDEM_PRODUCAO = CAST(:ID_ORDEM_PRODUCAO AS numeric)
+ ORDER BY D.SIGLA)");
+
 // One production parameter; the column is a literal of the caller's.
 inline QString ParametroProducao(const char* coluna) {
   return QStringLiteral("SELECT %1 FROM TERVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric)")

@@ -157,10 +157,13 @@ void TF_PesagemDesossaDetalhe::FormShow() {
       qryBalanca->TemRegistro() ? qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt() : 0);
   CriaListaBalancas();
 
-  Q_Parametros->Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa());
-  Q_Parametros->Open();
+  for (TDataSet* parametros : {Q_Parametros, Q_ParametrosVendas, Q_ParametroNumeroEtiqueta}) {
+    parametros->Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa());
+    parametros->Open();
+  }
   const QVariant etqQuarteio = BuscaConfig("imprimir_etq_quarteio");
   ProcessoEtiqueta = etqQuarteio.isNull() || etqQuarteio.toInt() != 0;
+  AbreEnderecamento();
   Q_Funcionario->Open();
 
   AplicaFormaEntradaInicial();
@@ -265,6 +268,31 @@ void TF_PesagemDesossaDetalhe::AplicaReclassificacao() {
     CheckBox1->setEnabled(true);
     CheckBox1->setChecked(false);
   }
+}
+
+// The production warehouse's addresses, the line's own chosen.
+void TF_PesagemDesossaDetalhe::AbreEnderecamento() {
+  Q_Enderecamento->Bind(QStringLiteral("CODIGO_ALMOXARIFADO"), Linha_("CODIGO_ALMOXARIFADO_PRODUCAO"));
+  Q_Enderecamento->Open();
+  const QSignalBlocker bloqueio(DBLookupComboBox4);
+  DBLookupComboBox4->clear();
+  const int id = Q_Enderecamento->IndiceCampo(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
+  const int descricao = Q_Enderecamento->IndiceCampo(QStringLiteral("DESCRICAO"));
+  for (int i = 0; i < Q_Enderecamento->Linhas(); ++i)
+    DBLookupComboBox4->addItem(Q_Enderecamento->ValorNaLinha(i, descricao).toString(),
+                               Q_Enderecamento->ValorNaLinha(i, id).toDouble());
+  DBLookupComboBox4->setCurrentIndex(DBLookupComboBox4->findData(Linha_("ID_ENDERECO_ALMOXARIFADO").toDouble()));
+}
+
+QString TF_PesagemDesossaDetalhe::ListaProcedenciasOrdem(double id_ordem_producao) {
+  TQuery q(sql::ProcedenciasOrdem);
+  q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), id_ordem_producao);
+  q.Exec();
+  QStringList siglas;
+  while (q.Next()) siglas << q.Value(QStringLiteral("SIGLA")).toString();
+  if (siglas.isEmpty())
+    return QStringLiteral("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique.");
+  return siglas.join(QLatin1Char(','));
 }
 
 QVariant TF_PesagemDesossaDetalhe::ParametroProducao(const char* coluna) {

@@ -114,6 +114,9 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   TDataSet* qryBalanca;
   TDataSet* Q_Parametros;
   TDataSet* Q_Funcionario;
+  TDataSet* Q_Enderecamento;
+  TDataSet* Q_ParametrosVendas;
+  TDataSet* Q_ParametroNumeroEtiqueta;
 
  private:
   void CriaBarra();
@@ -160,6 +163,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void CarregaTaraFixa();
   void AtualizaNumeroCarcaca();
   bool verifica_habilitado_ue();
+  QString ListaProcedenciasOrdem(double id_ordem_producao);
   void TocarSom(int Tipo);
 
   // ---- Entry modes, F1 and the file-fed switch (TF_PesagemDesossaDetalheFormas.cpp) ----
@@ -206,6 +210,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void AplicaFormaEntradaInicial();
   void AplicaPermissoes();
   void AplicaReclassificacao();
+  void AbreEnderecamento();
   void AplicaTaras();
   void MostraTaraTotal();
 

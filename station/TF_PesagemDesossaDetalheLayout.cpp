@@ -33,6 +33,10 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   qryBalanca = dataSet(QStringLiteral("qryBalanca"), sql_pesagem_desossa_detalhe::qryBalanca);
   Q_Parametros = dataSet(QStringLiteral("Q_Parametros"), sql_pesagem_desossa_detalhe::Q_Parametros);
   Q_Funcionario = dataSet(QStringLiteral("Q_Funcionario"), sql_pesagem_desossa_detalhe::Q_Funcionario);
+  Q_Enderecamento = dataSet(QStringLiteral("Q_Enderecamento"), sql_pesagem_desossa_detalhe::Q_Enderecamento);
+  Q_ParametrosVendas = dataSet(QStringLiteral("Q_ParametrosVendas"), sql_pesagem_desossa_detalhe::Q_ParametrosVendas);
+  Q_ParametroNumeroEtiqueta =
+      dataSet(QStringLiteral("Q_ParametroNumeroEtiqueta"), sql_pesagem_desossa_detalhe::Q_ParametroNumeroEtiqueta);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(3000);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "scale/NomesPortas.h"
 #include "tests/station/CapturaFixture.h"
@@ -178,6 +179,31 @@ TEST_F(TCicloNaTela, ReclassifyingPlantsOpenTheProductAndUntickAutomaticWeighing
   EXPECT_FALSE(tela.CheckBox1->isChecked());
   EXPECT_FALSE(tela.ciclo.chaves.PesagemAutomatica);
   EXPECT_TRUE(tela.gbFormaEntrada->isHidden());  // stock control version 2
+}
+
+TEST_F(TCicloNaTela, SetUpShowsTheLinesAddressAndListsTheOrdersOrigins) {
+  TSimuladorBalanca balanca({Quadro(1, true)});
+  Sql(QStringLiteral("update terva_pcp.linha_producao l set id_endereco_almoxarifado = "
+                     "(select max(e.id_endereco_almoxarifado) from terva_mat.endereco_almoxarifado e "
+                     "where e.codigo_almoxarifado = l.codigo_almoxarifado_producao)"));
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  const QVariant endereco = Valor(QStringLiteral(
+      "select l.id_endereco_almoxarifado from terva_pcp.linha_producao l join terva_pcp.tabela_pcp t "
+      "on t.id_linha_producao = l.id_linha_producao join terva_pcp.ordem_producao o on o.id_tabela_pcp = t.id_tabela_pcp "
+      "where o.id_ordem_producao = 3"));
+  ASSERT_FALSE(endereco.isNull());
+  EXPECT_GT(tela.DBLookupComboBox4->count(), 0);
+  EXPECT_DOUBLE_EQ(tela.DBLookupComboBox4->currentData().toDouble(), endereco.toDouble());
+  EXPECT_TRUE(tela.Q_ParametrosVendas->TemRegistro());
+  EXPECT_TRUE(tela.Q_ParametroNumeroEtiqueta->TemRegistro());
+  const QString sigla = Valor(QStringLiteral("select trim(d.sigla) from terva_pec.destino_abate d join "
+                                             "terva_pcp.ordem_producao_procedencia p on p.id_destino_abate = "
+                                             "d.id_destino_abate where p.id_ordem_producao = 3"))
+                            .toString();
+  EXPECT_EQ(tela.ListaProcedenciasOrdem(3), sigla);
+  Sql(QStringLiteral("delete from terva_pcp.ordem_producao_procedencia where id_ordem_producao = 3"));
+  EXPECT_EQ(tela.ListaProcedenciasOrdem(3),
+            QStringLiteral("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique."));
 }
 
 TEST_F(TCicloNaTela, ToolbarButtonsDoWhatTheirKeysDo) {
