@@ -188,7 +188,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
  signals:
   // A weight passed the confirmation (Peso_Gravar).
   void PesagemConfirmada(double peso);
-  // A reading was painted; the frame arrived at recebidaEm (TConexaoBalanca::Relogio).
+  // A reading went through the cycle; its frame arrived at recebidaEm
+  // (TConexaoBalanca::Relogio).
   void LeituraMostrada(qint64 recebidaEm);
 
  protected:
@@ -252,7 +253,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // is not new when it is taken up again.
   QHash<const TConexaoBalanca*, bool> novaPesagemDaBalanca_;
   bool confirmando_ = false;
-  bool mostrado_ = false;
 };
 
 // The weighing screen while it is open.
