@@ -1,7 +1,10 @@
 // The station's screens on a year of plant history (terva_grande, built by
-// erp/db/bench/load-large.sh): the production entry list's search, and
-// opening the weighing screen, which the operator waits for at every order.
-// Offscreen, against the checkout's cluster, wall-clock time.
+// erp/db/bench/load-large.sh; DEBONING_BENCH_DB names another database, such
+// as the demo plant): the production entry list's search, opening the
+// weighing screen on its scale, which the operator waits for at every order,
+// and the screen fed by a scale sending 50 frames a second.
+// Offscreen, against the checkout's cluster, wall-clock time; the scale is
+// tools/scale-sim on a free loopback port.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,13 +12,18 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,7 +35,10 @@
 
 namespace {
 
-const QString kBanco = QStringLiteral("terva_grande");
+QString Banco() {
+  const QString banco = qEnvironmentVariable("DEBONING_BENCH_DB");
+  return banco.isEmpty() ? QStringLiteral("terva_grande") : banco;
+}
 
 // Nothing may ask the operator anything while timed: every dialog or message
 // is answered at once and reported as the case's error.
@@ -62,6 +73,42 @@ class TDialogosDoBenchmark : public TServicoDialogos {
 };
 
 TDialogosDoBenchmark* dialogos = nullptr;
+QSqlDatabase* banco = nullptr;
+
+// The scale simulator on a free loopback port, made the station's network
+// scale (item 1) for the time it runs.
+class TBalancaSimulada {
+ public:
+  explicit TBalancaSimulada(int intervaloMs) {
+    processo_.start(QStringLiteral(DEBONING_TOOLS_DIR "/scale-sim"),
+                    {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--interval"),
+                     QString::number(intervaloMs), QStringLiteral("--start"), QStringLiteral("2"), QStringLiteral("--end"),
+                     QStringLiteral("3"), QStringLiteral("--weights"), QStringLiteral("14.25,18.6,12.875")});
+    if (!processo_.waitForStarted(5000) || !processo_.waitForReadyRead(5000)) return;
+    porta_ = QString::fromLatin1(processo_.readLine()).trimmed().section(QLatin1Char(':'), -1).toInt();
+    QSqlQuery q(*banco);
+    q.prepare(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = :p where id_parametro_balanca_item = 1"));
+    q.bindValue(QStringLiteral(":p"), porta_);
+    q.exec();
+  }
+  ~TBalancaSimulada() {
+    processo_.terminate();
+    processo_.waitForFinished(3000);
+  }
+  bool Pronta() const { return porta_ > 0; }
+
+ private:
+  QProcess processo_;
+  int porta_ = 0;
+};
+
+std::unique_ptr<TF_PesagemDesossaDetalhe> AbreDetalhe() {
+  auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>();
+  F_PesagemDesossaDetalhe = detalhe.get();
+  detalhe->setAttribute(Qt::WA_DontShowOnScreen);
+  detalhe->show();
+  return detalhe;
+}
 
 QString LeEnvCluster(const QString& chave) {
   QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
@@ -106,24 +153,79 @@ void BM_AbrePesagem(benchmark::State& state) {
     state.SkipWithError("no order that day on the default line: rebuild terva_grande (erp/db/bench/load-large.sh)");
     return;
   }
+  TBalancaSimulada balanca(100);
+  if (!balanca.Pronta()) {
+    state.SkipWithError("scale-sim did not start");
+    return;
+  }
+  bool balancaLigada = true;
   for (auto _ : state) {
-    auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>();
-    F_PesagemDesossaDetalhe = detalhe.get();
-    detalhe->setAttribute(Qt::WA_DontShowOnScreen);
-    detalhe->show();
+    auto detalhe = AbreDetalhe();
     benchmark::DoNotOptimize(detalhe->numero_carcaca);
+    balancaLigada = balancaLigada && detalhe->BalancaAtual() != nullptr && detalhe->FormaEntrada() == feBalanca;
     detalhe.reset();
     F_PesagemDesossaDetalhe = nullptr;
   }
+  // A row with a slaughter date opens on the reader: no scale then.
+  state.counters["scale_mode"] = balancaLigada ? 1 : 0;
   // What the order already holds: the screen counts on it when it opens.
   state.counters["kg_weighed"] = lista->Q_PesagemDesossa->Valor(QStringLiteral("PESADAS")).toDouble();
   dialogos->NadaExibido(state);
   F_PesagemDesossa = nullptr;
 }
 
+// A scale sending 50 frames a second with the station's own wait
+// (TempoEspera): how late the event loop gets (a 5 ms timer's worst delay)
+// and how old the weight is when the screen shows it.
+void BM_Balanca50QuadrosPorSegundo(benchmark::State& state) {
+  const auto lista = AbreLista(0);
+  TBalancaSimulada balanca(20);
+  if (!balanca.Pronta()) {
+    state.SkipWithError("scale-sim did not start");
+    return;
+  }
+  const auto detalhe = AbreDetalhe();
+  if (!detalhe->BalancaAtual()) {
+    state.SkipWithError("the order did not open on the scale");
+    return;
+  }
+  detalhe->SpeedButton10->click();
+  qint64 idadeMaxima = 0, idadeTotal = 0, leituras = 0, atrasoMaximo = 0;
+  QObject::connect(detalhe.get(), &TF_PesagemDesossaDetalhe::LeituraMostrada, detalhe.get(), [&](qint64 recebidaEm) {
+    const qint64 idade = TConexaoBalanca::Relogio() - recebidaEm;
+    idadeMaxima = std::max(idadeMaxima, idade);
+    idadeTotal += idade;
+    ++leituras;
+  });
+  QElapsedTimer relogio;
+  qint64 anterior = -1;
+  QTimer pulso;
+  QObject::connect(&pulso, &QTimer::timeout, [&] {
+    const qint64 agora = relogio.elapsed();
+    if (anterior >= 0) atrasoMaximo = std::max(atrasoMaximo, agora - anterior - 5);
+    anterior = agora;
+  });
+  for (auto _ : state) {
+    relogio.start();
+    anterior = -1;
+    pulso.start(5);
+    while (relogio.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    pulso.stop();
+  }
+  state.counters["loop_latency_max_ms"] = double(atrasoMaximo);
+  state.counters["weight_age_max_ms"] = double(idadeMaxima);
+  state.counters["weight_age_mean_ms"] = leituras ? double(idadeTotal) / double(leituras) : 0;
+  state.counters["readings_per_s"] = benchmark::Counter(double(leituras), benchmark::Counter::kIsRate);
+  state.counters["TempoEspera_ms"] = detalhe->parametroPeriferico.TempoEspera;
+  dialogos->NadaExibido(state);
+  F_PesagemDesossaDetalhe = nullptr;
+  F_PesagemDesossa = nullptr;
+}
+
 // Argument: days back from today.
 BENCHMARK(BM_ListaLocaliza)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AbrePesagem)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Balanca50QuadrosPorSegundo)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -136,18 +238,19 @@ int main(int argc, char** argv) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_host"));
   db.setHostName(LeEnvCluster(QStringLiteral("PGHOST")));
   db.setPort(LeEnvCluster(QStringLiteral("PGPORT")).toInt());
-  db.setDatabaseName(kBanco);
+  db.setDatabaseName(Banco());
   db.setUserName(QStringLiteral("terva"));
   if (!db.open()) {
     std::fprintf(stderr,
                  "bench_station: cannot open the large plant database %s (%s).\n"
                  "Start the cluster and build it with: bash erp/db/bench/load-large.sh\n",
-                 qPrintable(kBanco), qPrintable(db.lastError().text()));
+                 qPrintable(Banco()), qPrintable(db.lastError().text()));
     return 1;
   }
   QSqlQuery(db).exec(QStringLiteral("select terva.set_nls_parameters()"));
   QSqlQuery(db).exec(QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
   modulo::DBSync(&db);
+  banco = &db;
   TDialogosDoBenchmark servico;
   dialogos = &servico;
   TServicoDialogos::Instala(&servico);

@@ -1,5 +1,6 @@
 #include "scale/TPacoteDados.h"
 
+#include "framework/ErroNaoTratado.h"
 #include <QIODevice>
 
 namespace {
@@ -19,7 +20,7 @@ void TPacoteDados::Liga(QIODevice* dispositivo) {
   if (dispositivo_) disconnect(dispositivo_, nullptr, this, nullptr);
   dispositivo_ = dispositivo;
   pendente_.clear();
-  if (dispositivo_) connect(dispositivo_, &QIODevice::readyRead, this, &TPacoteDados::LeDispositivo);
+  if (dispositivo_) ConectaProtegido(dispositivo_.data(), &QIODevice::readyRead, this, &TPacoteDados::LeDispositivo);
 }
 
 void TPacoteDados::LeDispositivo() {

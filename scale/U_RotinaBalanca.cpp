@@ -7,7 +7,6 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -86,7 +85,6 @@ bool AbreBalancaSerial(QSerialPort& porta, const TParametrizacaoPeriferico& p) {
 
 bool AbreBalancaTcp(QTcpSocket& cliente, const TParametrizacaoPeriferico& p) {
   cliente.abort();
-  QThread::msleep(250);
   const QString endereco = p.balancaIP + QLatin1Char(':') + QString::number(p.balancaIpPorta);
   QString erro;
   if (p.balancaIP.trimmed().isEmpty())
@@ -238,12 +236,16 @@ bool PortaSerialExiste(const QString& nome) {
 
 bool AguardaConexaoBalanca(QTcpSocket& cliente) {
   for (int vez = 0; vez < 2 && cliente.state() != QAbstractSocket::ConnectedState; ++vez) {
-    cliente.waitForConnected(300);
+    cliente.waitForConnected(kEsperaConexaoBalancaMs / 2);
     QCoreApplication::processEvents();
   }
   if (cliente.state() == QAbstractSocket::ConnectedState) return true;
-  AdvertePortaIndisponivel(cliente.property(kPropriedadeEndereco).toString());
+  AdverteBalancaIndisponivel(cliente);
   return false;
+}
+
+void AdverteBalancaIndisponivel(const QTcpSocket& cliente) {
+  AdvertePortaIndisponivel(cliente.property(kPropriedadeEndereco).toString());
 }
 
 QString TestaPortaSerial(QSerialPort& porta, const QString& nome) {

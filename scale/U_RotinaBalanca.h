@@ -27,6 +27,10 @@ void CarregaConfiguracaoPorta(QSerialPort& porta, const QString& pasta, const QS
 
 bool PortaSerialExiste(const QString& nome);
 bool AguardaConexaoBalanca(QTcpSocket& cliente);
+// The warning of a TCP scale that did not answer.
+void AdverteBalancaIndisponivel(const QTcpSocket& cliente);
+// How long a TCP scale has to answer before it is reported.
+constexpr int kEsperaConexaoBalancaMs = 600;
 // The first data received on the named port, or empty.
 QString TestaPortaSerial(QSerialPort& porta, const QString& nome);
 void DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, QSerialPort& porta);

@@ -391,6 +391,7 @@ void TF_PesagemDesossa::B_LocalizaClick() {
       .Bind(QStringLiteral("DESATIVADA"), situacao(chkEncerrada, QStringLiteral("Desativada")));
   Q_PesagemDesossa->Open();
   Q_PesagemDesossaAfterOpen();
+  linhaDeGrupo_ = false;
   btnIniciar->setEnabled(Q_PesagemDesossa->Linhas() > 0);
   AbreParametroBalanca(empresa);
   cxGrid1->setColumnHidden(Col::colProgramada,
@@ -438,6 +439,9 @@ void TF_PesagemDesossa::Q_PesagemDesossaAfterOpen() {
 
 void TF_PesagemDesossa::SelecionaOrdem(const QModelIndex& indice) {
   const int linha = cxGrid1DBBandedTableView1->LinhaDataSet(indice);
+  // A group row names no order: nothing may start from the one selected before.
+  linhaDeGrupo_ = indice.isValid() && linha < 0;
+  btnIniciar->setEnabled(!linhaDeGrupo_ && Q_PesagemDesossa->Linhas() > 0);
   if (linha < 0 || !Q_PesagemDesossa->Ativo()) return;
   Q_PesagemDesossa->VaiPara(linha);
   Q_PesagemDesossaAfterScroll();
@@ -451,7 +455,7 @@ void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll() {
 }
 
 void TF_PesagemDesossa::b_detalheClick() {
-  if (!Q_PesagemDesossa->TemRegistro()) return;
+  if (linhaDeGrupo_ || !Q_PesagemDesossa->TemRegistro()) return;
   {
     const std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe(new TF_PesagemDesossaDetalhe(nullptr));
     F_PesagemDesossaDetalhe = detalhe.get();

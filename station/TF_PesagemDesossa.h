@@ -114,6 +114,7 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
 
   TF_ControleParadaProducao* F_ControleParadaProducao;
   bool mostrado_ = false;
+  bool linhaDeGrupo_ = false;
 };
 
 // The newest production entry list; the weighing screen reads its state.

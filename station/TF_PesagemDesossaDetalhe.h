@@ -4,14 +4,16 @@
 // parameters and terminal it reads at every use. It owns the scale
 // connections: frames arrive as events, are parsed, shown as gross, tare and
 // net, and a stable new weight confirms itself when automatic weighing is on.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include "framework/TF_DetailGrid5.h"
-#include "scale/TBalanca.h"
+#include "scale/TConexaoBalanca.h"
 #include "scale/TParametrizacaoPeriferico.h"
+#include "station/TCicloPesagem.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,7 +31,6 @@ class QTimer;
 class QToolButton;
 class TDataSet;
 class TNumEdit;
-class TPacoteDados;
 class TF_PesagemDesossa;
 
 // Entry modes, in the order of the radio group.
@@ -50,8 +51,8 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QToolButton* btnPeso;
   QToolButton* SpeedButton4;  // "F8-&Gancheira"
   QToolButton* btnTara;
-  QToolButton* btnEstornoEtiqueta;
-  QToolButton* btnUltima;
+  QToolButton* btnEstornarEtiquetas;  // "Alt+F10-Et&iq."
+  QToolButton* SpeedButton11;  // "F10-&Ultima"
   QToolButton* btnLote;
   QToolButton* btnRetornarMateriaPrima;
   QFrame* pnlParar;
@@ -107,21 +108,15 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QLabel* pnlMensagem;
   QTableView* DBGrid1;
 
-  // Scale connection.
+  // The scale in use: its serial port or its TCP client.
   QPointer<QSerialPort> ComPortBalanca;
-  TPacoteDados* ComDataPacketBalanca;
   QPointer<QTcpSocket> ssClientBalanca;
   TDataSet* qryBalanca;
   TDataSet* Q_Parametros;
   TDataSet* Q_Funcionario;
-
-  static const QString SqlBalancas;
-  static const QString SqlPortasBalanca;
-  static const QString SqlParametros;
-  static const QString SqlFuncionario;
-  static const QString SqlNumeroCarcaca;
-  static const QString SqlHabilitadoUE;
-  static const QString SqlTaraFixa;
+  TDataSet* Q_Enderecamento;
+  TDataSet* Q_ParametrosVendas;
+  TDataSet* Q_ParametroNumeroEtiqueta;
 
  private:
   void CriaBarra();
@@ -136,90 +131,67 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   explicit TF_PesagemDesossaDetalhe(QWidget* parent = nullptr);
   ~TF_PesagemDesossaDetalhe() override;
 
-  // ---- Screen state shared by the weighing parts ----
+  // ---- Screen state ----
   TParametrizacaoPeriferico parametroPeriferico;
-  TBalanca* objBalanca = nullptr;
-  QList<QObject*> FListaDeBalanca;
+  // The weighing cycle: Pesando, Nova_Pesagem, Peso_Gravar and the pair
+  // comparison live in ciclo.captura.
+  TCicloPesagem ciclo;
+  TTaras taras;
+  // One connection per distinct scale port (or address:port).
+  QList<TConexaoBalanca*> FListaDeBalanca;
   QString PastaTemp;
-  bool Pesando = false;
-  bool Nova_Pesagem = false;
-  double Peso_Gravar = 0;
-  double liquido_gravar = 0;
-  double numero_carcaca = 0;
-  int contador = 0;
-  double nPeso1 = 1, nPeso2 = 2, nPeso3 = 3;
   QString arquivo_balanca;
-  QString Linha;
-  double tara_carretilha_produto = 0, tara_gancheira_produto = 0;
   bool tara_fixa = false;
-  double vTaraCarretilha = 0, vtaraVara = 0, vTaraTotalVara = 0, vTaraTotalRecipiente = 0, vTaraBalancim = 0;
-  double PesoMedioProduto = 0, PesoMinimo = 0, PesoMinimoBalanca = 0, PesoGancheira = 0;
-  double codigoProdutoOld = 0;
+  double tara_carretilha_produto = 0, tara_gancheira_produto = 0;
+  double PesoMinimoBalanca = 0;
+  double numero_carcaca = 0;
   double id_parametro_lote = 0;
-  double id_lote_entrada = 0, id_item_recepcao_produto = 0, id_carcaca_pesagem = 0, id_registro_abate = 0,
-         id_endereco_almoxarifado = 0;
-  quint8 banda = 0, tipo_peca = 0;
-  double minimoMesesCronologia = 0, maximoMesesCronologia = 0, sobraProducao = 0;
-  QString CodBarra, vUltimoCodigoBarraConfirmado;
-  bool LeuEtiquetaRastreabilidade = false, LeuProdutoCompostoBalanca = false;
-  bool lendo_gancheira = false, erroEtqGancheira = false, alterandoGancheira = false;
-  bool lendo_pallet = false, vLendoPallet = false, vLendoPalletTendal = false, vPesandoPalletTendal = false,
-       vLendoPalletAgrupadoPorLote = false, ValidandoPallet = false;
-  QString vTipoEtqAgrupadaPorLote;
-  double id_tabela_pcp_tendal = 0;
+  double codigoProdutoOld = 0;
   bool verifica_forma_entrada = false;
-  bool leitor_usb = false, erroUSB = false;
-  bool v_erro = false;
-  bool PermiteGravar = false;
-  bool Mensagem = false;
-  bool AtualizouOrdem = false;
-  bool Cancelou = false;
+  bool leitor_usb = false;
   int utiliza_rendimento = 0;
   int versaoControleEstoque = 0;
   int exigeMateriaPrimaOP = 0;
-  QVariant utiliza_controle_producao;
+  int utiliza_controle_producao = 0;
   bool ProcessoEtiqueta = false;
   bool habilitadoUE = false;
-  int v_apuracao_quantidade_expedida = 0;
-  QString v_tipo_classificacao;
-  QString vFormaMovimentacao;
   QString Usuario_conectado, nomeTerminal;
-  double FpLayout = 0;
-  QString TempSQL;
-  QString v_tipo_recepcao;
-  QString v_mensagens_motivos;
-  bool utiliza_rfid = false, pesouRFID = false;
-  QString UltimaTag, ReaderRFID, ModeloLeitor;
 
-  // ---- Set-up and keys ----
+  // ---- Set-up (TF_PesagemDesossaDetalhe.cpp) ----
   void FormShow() override;
-  TFormaEntrada FormaEntrada() const;
-  void DefineFormaEntrada(TFormaEntrada forma);
-  void cxRadioGroup1Click();
-  void CarregaTaraFixa();
   QVariant ParametroProducao(const char* coluna);
+  void CarregaTaraFixa();
   void AtualizaNumeroCarcaca();
   bool verifica_habilitado_ue();
   void AjustaSeparadores();
+  QString ListaProcedenciasOrdem(double id_ordem_producao);
   void TocarSom(int Tipo);
-  double TaraTotal() const;
 
-  // ---- Scale ----
-  void cmbBalancaClick();
-  void ComDataPacketBalancaPacket(const QString& pacote);
-  void ssClientBalancaRead();
-  void LeituraGenerica(const QString& vString);
-  void LeituraFixa(const QString& Str);
+  // ---- Entry modes, F1 and the file-fed switch (TF_PesagemDesossaDetalheFormas.cpp) ----
+  TFormaEntrada FormaEntrada() const { return forma_; }
+  void DefineFormaEntrada(TFormaEntrada forma);
+  void cxRadioGroup1Click();
+  void SpeedButton10Click();
   void b_LigaOn();
   void b_LigaOff();
-  void Timer1Timer();
-  void SpeedButton10Click();
-  // The confirmation; the packet splitter as sender is the Prix answer.
+
+  // ---- Scale capture (TF_PesagemDesossaDetalheCaptura.cpp) ----
+  void cmbBalancaClick();
+  void LeituraGenerica(double peso, bool estavel);
+  void LeituraFixa(const TLeituraFixa& leitura);
+  TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
+
+  // ---- Confirmation (TF_PesagemDesossaDetalheConfirmacao.cpp) ----
+  // The sender is the scale connection when a PRT1 answer confirms.
   void B_ConfirmaClick(QObject* sender);
+  void Timer1Timer();
 
  signals:
   // A weight passed the confirmation (Peso_Gravar).
   void PesagemConfirmada(double peso);
+  // A reading went through the cycle; its frame arrived at recebidaEm
+  // (TConexaoBalanca::Relogio).
+  void LeituraMostrada(qint64 recebidaEm);
 
  protected:
   void B_NovoClick() override {}
@@ -232,27 +204,56 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   QVariant Linha_(const char* campo) const;
   QVariant Ordem(const char* campo) const;
   QVariant Empresa() const;
-  void FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
-  void AjustaListaBalancas();
-  void CriaListaBalancas();
-  QObject* BalancaDaLista(int Index) const;
-  void ConectaBalanca(const TParametrizacaoPeriferico& parametros);
-  void ConfiguraObjetoBalanca();
-  void CarregaBalancaSelecionada();
-  void FechaBalancas();
-  void ZeraComparacao();
-  void HabilitaConfirmaSemBalanca();
-  void MostraPeso(double bruto, double liquido);
-  void PesoNovoEstavel();
-  void LiberaConfirmacaoAutomatica();
-  bool ModoBalanca() const;
-  bool ModoLeitor() const;
+  bool Funcionario(const char* campo) const;
+  void ConectaEventos();
+  void ConectaBotoesDaBarra();
+
+  // Set-up.
   void AplicaFormaEntradaInicial();
   void AplicaPermissoes();
-  QString ValidaConfiguracao() const;
-  bool Funcionario(const char* campo) const;
+  void AplicaReclassificacao();
+  void AbreEnderecamento();
+  void AplicaTaras();
+  void MostraTaraTotal();
 
-  bool mostrado_ = false;
+  // Modes.
+  QString ValidaConfiguracao() const;
+  bool ModoBalanca() const;
+  bool ModoLeitor() const;
+  bool RecusaLoteEncerrado();
+  void AbrePesagem();
+  void FechaPesagem();
+  void HabilitaF1(bool habilitado);
+  void HabilitaConfirma(bool habilitado);
+
+  // Keys.
+  void FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+
+  // Capture.
+  void AjustaListaBalancas();
+  void CriaListaBalancas();
+  TConexaoBalanca* BalancaDaLista(int Index) const;
+  void ConectaBalanca();
+  void CarregaBalancaSelecionada();
+  TParametrosRotinaFixa RotinaFixaDaEstacao() const;
+  void FechaBalancas();
+  void TrocaBalanca(TConexaoBalanca* nova);
+  void Recebe(const TLeituraBalanca& leitura);
+  void Aplica(const TResultadoLeitura& resultado);
+  void HabilitaConfirmaSemBalanca();
+  void AtualizaChavesCaptura();
+
+  TFormaEntrada forma_ = feBalanca;
+  // What the screen decided, kept here rather than read back from widgets.
+  bool f1Habilitado_ = false;
+  bool confirmaHabilitado_ = false;
+  bool automaticaPermitida_ = false;
+  bool utilizaControleParadas_ = false;
+  TConexaoBalanca* balancaAtual_ = nullptr;
+  // Nova_Pesagem of each scale left for another: a piece still lying on it
+  // is not new when it is taken up again.
+  QHash<const TConexaoBalanca*, bool> novaPesagemDaBalanca_;
+  bool confirmando_ = false;
 };
 
 // The weighing screen while it is open.

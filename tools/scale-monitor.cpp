@@ -2,6 +2,7 @@
 // per frame, what the module's own parsing makes of it. Settings come from
 // the database (a terminal's scale item) or from the command line; frames
 // from the configured serial port or TCP address, or from standard input.
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "framework/ServicoDialogos.h"
 #include "host/Erros.h"
@@ -160,8 +163,27 @@ class TMonitor : public QObject {
 
 }  // namespace
 
+// Settings from the database go through the module's start-up, which builds
+// its data module and dialogs: that needs a widget application. A technician
+// commissioning a station works on a console, so without a display it runs on
+// the offscreen platform.
+bool LeDoBanco(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--terminal") == 0 || std::strncmp(argv[i], "--terminal=", 11) == 0) return true;
+  return false;
+}
+
+std::unique_ptr<QCoreApplication> CriaAplicacao(int& argc, char** argv) {
+  if (!LeDoBanco(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> aplicacao = CriaAplicacao(argc, argv);
+  QCoreApplication& app = *aplicacao;
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
       "Scale monitor. Takes a terminal's scale settings from the database (--terminal, --company, --item; the "

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ struct TOpcoes {
   bool umaVez = false;
   int intervalo = 100;
   int quadros = 0;
+  int pedaco = 0;  // bytes per write, 0 = the whole frame
   char comando = 5;
 };
 
@@ -64,6 +66,7 @@ class TSimulador : public QObject {
       Falha(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(porta).arg(servidor_.errorString()));
     connect(&servidor_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* cliente = servidor_.nextPendingConnection()) {
+        cliente->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         clientes_.append(cliente);
         connect(cliente, &QTcpSocket::readyRead, this, [this, cliente] { Pedido(cliente->readAll()); });
         connect(cliente, &QTcpSocket::disconnected, this, [this, cliente] {
@@ -110,8 +113,17 @@ class TSimulador : public QObject {
   }
 
   void Envia(const QByteArray& quadro) {
-    if (pty_) pty_->Escreve(quadro);
-    for (QTcpSocket* cliente : clientes_) cliente->write(quadro);
+    const int passo = opcoes_.pedaco > 0 ? opcoes_.pedaco : int(quadro.size());
+    for (qsizetype i = 0; i < quadro.size(); i += passo) {
+      // A scale on a slow line: every piece leaves on its own.
+      if (i > 0) QThread::msleep(2);
+      const QByteArray parte = quadro.mid(i, passo);
+      if (pty_) pty_->Escreve(parte);
+      for (QTcpSocket* cliente : clientes_) {
+        cliente->write(parte);
+        cliente->flush();
+      }
+    }
     if (opcoes_.quadros > 0 && ++enviados_ >= opcoes_.quadros) QCoreApplication::quit();
   }
 
@@ -166,6 +178,8 @@ int main(int argc, char** argv) {
                                                 "(- for standard input); replaces the session."),
        QStringLiteral("file")},
       {QStringLiteral("once"), QStringLiteral("Play the script once, then exit.")},
+      {QStringLiteral("chunk"), QStringLiteral("Write each frame in pieces of this many bytes, 2 ms apart (0 = whole)."),
+       QStringLiteral("n"), QStringLiteral("0")},
       {QStringLiteral("interval"), QStringLiteral("Milliseconds between frames (default 100)."), QStringLiteral("ms"),
        QStringLiteral("100")},
       {QStringLiteral("frames"), QStringLiteral("Exit after sending this many frames (0 = never)."),
@@ -209,6 +223,7 @@ int main(int argc, char** argv) {
   o.intervalo = Inteiro(p, QStringLiteral("interval"));
   o.quadros = Inteiro(p, QStringLiteral("frames"));
   o.umaVez = p.isSet(QStringLiteral("once"));
+  o.pedaco = Inteiro(p, QStringLiteral("chunk"));
   if (o.intervalo < 1) Falha(QStringLiteral("--interval must be at least 1"));
   for (const QString& texto : p.value(QStringLiteral("weights")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     bool ok = false;

@@ -6,12 +6,9 @@
 set -euo pipefail
 raiz="${1:?checkout folder}"
 cd "$raiz"
-# Files being rewritten on another branch; their entry goes when they land.
-pendentes='station/TF_PesagemDesossaDetalhe.cpp'
 achados=$(grep -nE '(^|[^A-Za-z_])(QObject::)?connect\(|QTimer::singleShot\(' \
-  --include='*.cpp' --include='*.h' -r framework module station stops \
-  | grep -v '^framework/ErroNaoTratado.h:' \
-  | grep -vE "^($pendentes):" || true)
+  --include='*.cpp' --include='*.h' -r framework module station stops scale labels traceability \
+  | grep -v '^framework/ErroNaoTratado.h:' || true)
 if [ -n "$achados" ]; then
   echo "plain connect/singleShot of a module handler (use ConectaProtegido/DisparaProtegido):"
   echo "$achados"

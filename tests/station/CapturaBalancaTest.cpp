@@ -8,53 +8,9 @@
 #include <QToolButton>
 
 #include "framework/TNumEdit.h"
-#include "station/TF_PesagemDesossaDetalhe.h"
-#include "tests/station/EstacaoFixture.h"
-#include "tests/support/Simuladores.h"
+#include "tests/station/CapturaFixture.h"
 
 namespace {
-
-// Generic frames of the demo scale: STX, E/I, six digits, three decimals, ETX.
-QString Quadro(double kg, bool estavel) {
-  return QStringLiteral("\\x02%1%2\\x03").arg(estavel ? 'E' : 'I').arg(qRound(kg * 1000), 6, 10, QLatin1Char('0'));
-}
-// Toledo: STX, status A, B ('8' in motion), C, six digits, tare, CR.
-QString QuadroToledo(double kg, bool estavel) {
-  return QStringLiteral("\\x021") + QLatin1Char(estavel ? '0' : '8') + QLatin1Char('0') +
-         QStringLiteral("%1000000\\r").arg(qRound(kg * 1000), 6, 10, QLatin1Char('0'));
-}
-
-class TCapturaBalanca : public TEstacaoNoBanco {
- protected:
-  void SetUp() override {
-    TEstacaoNoBanco::SetUp();
-    // Order 3 without a slaughter date opens in the line's own mode "Balança".
-    // Positions count the frame's start character, as the bytes arrive.
-    Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 3;"
-                       "update terva_pcp.parametro_balanca_item set sleep = 0, posicoes_estab = 2, posicoes_peso = 3"));
-  }
-  void TearDown() override {
-    detalhe_.reset();
-    F_PesagemDesossaDetalhe = nullptr;
-    TEstacaoNoBanco::TearDown();
-  }
-
-  TF_PesagemDesossaDetalhe& AbrePesagem(int porta) {
-    Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
-            .arg(porta));
-    AbreLista();
-    SelecionaOrdem(3);
-    detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
-    F_PesagemDesossaDetalhe = detalhe_.get();
-    detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
-    detalhe_->show();
-    return *detalhe_;
-  }
-
-  static bool Cor(QLabel* l, const char* cor) { return l->styleSheet().contains(QLatin1String(cor)); }
-
-  std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe_;
-};
 
 TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   TSimuladorBalanca balanca({Quadro(12.5, true)});
@@ -68,7 +24,7 @@ TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   QTest::qWait(300);
   EXPECT_EQ(tela.Label8->text(), QStringLiteral("0.0"));
   tela.SpeedButton10->click();
-  ASSERT_TRUE(tela.Pesando);
+  ASSERT_TRUE(tela.ciclo.captura.Pesando);
   EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
   ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
   EXPECT_EQ(tela.Label22->text(), QStringLiteral("9.200"));
@@ -77,10 +33,10 @@ TEST_F(TCapturaBalanca, StableWeightIsShownAndConfirmedOnce) {
   ASSERT_EQ(confirmadas.size(), 1);
   EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 9.2);
   EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
-  EXPECT_FALSE(tela.Nova_Pesagem);
+  EXPECT_FALSE(tela.ciclo.captura.Nova_Pesagem);
   // F1 again closes the weighing.
   tela.SpeedButton10->click();
-  EXPECT_FALSE(tela.Pesando);
+  EXPECT_FALSE(tela.ciclo.captura.Pesando);
   EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
 }
 
@@ -166,7 +122,8 @@ TEST_F(TCapturaBalanca, ClosingTheScreenClosesEveryScaleConnection) {
   TSimuladorBalanca balanca({Quadro(1, true)});
   TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
   ASSERT_TRUE(tela.ssClientBalanca);
-  EXPECT_EQ(tela.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+  // The screen is up before the scale answers; it connects in the background.
+  EXPECT_TRUE(EsperaAte([&] { return tela.ssClientBalanca->state() == QAbstractSocket::ConnectedState; }));
   QPointer<QTcpSocket> cliente = tela.ssClientBalanca.data();
   tela.close();
   EXPECT_TRUE(cliente.isNull());

@@ -1,0 +1,151 @@
+#include "scale/TConexaoBalanca.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+
+#include "framework/ErroNaoTratado.h"
+#include "scale/U_RotinaBalanca.h"
+
+namespace {
+
+QString TextoDelimitador(int codigo) { return codigo == 0 ? QString() : QString(QChar(char16_t(codigo))); }
+
+QIODevice* CriaDispositivo(const TParametrizacaoPeriferico& parametros, QObject* dono) {
+  if (parametros.balancaComunicacao == QLatin1String("I")) {
+    auto* cliente = new QTcpSocket(dono);
+    cliente->setObjectName(QStringLiteral("ssClientBalanca"));
+    return cliente;
+  }
+  auto* porta = new QSerialPort(dono);
+  porta->setObjectName(QStringLiteral("ComPortBalanca"));
+  porta->setBaudRate(4800);
+  porta->setDataBits(QSerialPort::Data7);
+  porta->setParity(QSerialPort::EvenParity);
+  porta->setStopBits(QSerialPort::TwoStop);
+  return porta;
+}
+
+}  // namespace
+
+TConexaoBalanca::TConexaoBalanca(const TParametrizacaoPeriferico& parametros, QObject* parent)
+    : QObject(parent), parametros_(parametros), dispositivo_(CriaDispositivo(parametros, this)) {
+  espera_.setSingleShot(true);
+  conexao_.setSingleShot(true);
+  conexao_.setInterval(kEsperaConexaoBalancaMs);
+  ConectaProtegido(&pacote_, &TPacoteDados::Pacote, this, [this](const QString& quadro) { Quadro(quadro); });
+  ConectaProtegido(&espera_, &QTimer::timeout, this, [this] { Entrega(); });
+  ConectaProtegido(&conexao_, &QTimer::timeout, this, [this] { AvisaSeNaoConectou(); });
+  pacote_.Liga(dispositivo_);
+}
+
+TConexaoBalanca::~TConexaoBalanca() {
+  pacote_.Liga(nullptr);
+  Fecha();
+}
+
+void TConexaoBalanca::Configura(const TParametrizacaoPeriferico& parametros, const TParametrosRotinaFixa& rotinaFixa) {
+  parametros_ = parametros;
+  rotinaFixa_ = rotinaFixa;
+  balanca_ = TBalanca();
+  balanca_.PosicaoCaracterEstabilizacao = parametros.PosicoesInicioEstab;
+  balanca_.CaracterPesoEstavel = parametros.CaracterEstab;
+  balanca_.PosicaoInicioPeso = parametros.PosicoesInicioPeso;
+  balanca_.TamanhoPeso = parametros.TamanhoString;
+  balanca_.CasasDecimaisPeso = parametros.NumeroDecimais;
+  balanca_.UtilizaEstabilizacaoBalanca = parametros.UtilizaEstabilizacaoBalanca;
+  balanca_.QuantidadeVerificacoesPeso = parametros.QuantidadeVerificacaoPeso;
+  balanca_.UtilizaProtocoloPrt1 = parametros.protocoloBalancaPrix == 1;
+  // A fixed routine's frame is the one of the station's scale row.
+  const bool generica = parametros.TipoRotinaBalanca == QLatin1String("G");
+  pacote_.DefineDelimitadores(TextoDelimitador(generica ? parametros.CaracterInicio : rotinaFixa.InicioString),
+                              TextoDelimitador(generica ? parametros.CaracterFim : rotinaFixa.FimString));
+  espera_.stop();
+}
+
+bool TConexaoBalanca::Tcp() const { return qobject_cast<QTcpSocket*>(dispositivo_) != nullptr; }
+QSerialPort* TConexaoBalanca::Serial() const { return qobject_cast<QSerialPort*>(dispositivo_); }
+QTcpSocket* TConexaoBalanca::Cliente() const { return qobject_cast<QTcpSocket*>(dispositivo_); }
+
+bool TConexaoBalanca::Abre() {
+  if (QTcpSocket* cliente = Cliente()) {
+    if (cliente->state() != QAbstractSocket::UnconnectedState) return true;
+    if (!AbrePortaBalanca(cliente, parametros_)) return false;
+    conexao_.start();
+    return true;
+  }
+  if (Serial()->isOpen()) return true;
+  return AbrePortaBalanca(Serial(), parametros_);
+}
+
+void TConexaoBalanca::AvisaSeNaoConectou() {
+  if (QTcpSocket* cliente = Cliente(); cliente && cliente->state() != QAbstractSocket::ConnectedState) {
+    cliente->abort();
+    AdverteBalancaIndisponivel(*cliente);
+  }
+}
+
+void TConexaoBalanca::Fecha() {
+  conexao_.stop();
+  espera_.stop();
+  FechaPorta(dispositivo_);
+}
+
+void TConexaoBalanca::Detecta() {
+  QSerialPort* porta = Serial();
+  if (!porta) return;
+  // The probes read the port themselves: the splitter would take their data.
+  pacote_.Liga(nullptr);
+  DetectaPortaSerialBalanca(parametros_, *porta);
+  pacote_.Liga(porta);
+}
+
+void TConexaoBalanca::Ativa(bool ativa) {
+  if (ativa && !ativa_) {
+    // What piled up while another scale was in use is old news.
+    if (dispositivo_ && dispositivo_->isOpen()) dispositivo_->readAll();
+    Configura(parametros_, rotinaFixa_);
+  }
+  if (!ativa) espera_.stop();
+  ativa_ = ativa;
+}
+
+bool TConexaoBalanca::Solicita(char comando) {
+  if (!dispositivo_ || !dispositivo_->isOpen()) return false;
+  return dispositivo_->write(QByteArray(1, comando)) == 1;
+}
+
+qint64 TConexaoBalanca::Relogio() {
+  static QElapsedTimer relogio = [] {
+    QElapsedTimer r;
+    r.start();
+    return r;
+  }();
+  return relogio.elapsed();
+}
+
+void TConexaoBalanca::Quadro(const QString& quadro) {
+  if (!ativa_) return;
+  TLeituraBalanca leitura;
+  leitura.Quadro = quadro;
+  leitura.RecebidaEm = Relogio();
+  leitura.RotinaGenerica = parametros_.TipoRotinaBalanca == QLatin1String("G");
+  if (leitura.RotinaGenerica) {
+    balanca_.processarString(quadro);
+    leitura.Peso = balanca_.Peso;
+    leitura.Estavel = balanca_.PesoEstavel;
+  } else {
+    leitura.Fixa = AplicaRotinaFixa(rotinaFixa_, quadro);
+  }
+  pendente_ = leitura;
+  if (!leitura.RotinaGenerica || parametros_.TempoEspera <= 0) {
+    Entrega();
+    return;
+  }
+  if (!espera_.isActive()) espera_.start(parametros_.TempoEspera);
+}
+
+void TConexaoBalanca::Entrega() {
+  if (!ativa_) return;
+  const TLeituraBalanca leitura = pendente_;
+  emit Leitura(leitura);
+}

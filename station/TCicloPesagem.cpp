@@ -1,0 +1,112 @@
+#include "station/TCicloPesagem.h"
+
+#include <cmath>
+
+namespace {
+
+// The answer of a PRT1 scale is the weight the operator asked for: it is
+// confirmed whatever it is, and the confirmation's own rules judge it.
+void RespostaPrt1(TCicloPesagem::TCaptura& captura, TResultadoLeitura& r) {
+  if (!captura.AguardandoPrt1) return;
+  captura.AguardandoPrt1 = false;
+  r.ConfirmaAgora = true;
+  r.RespostaPrt1 = true;
+}
+
+}  // namespace
+
+TResultadoLeitura TCicloPesagem::Libera(TResultadoLeitura r) {
+  r.Liberada = true;
+  r.ConfirmaHabilitado = true;
+  r.ConfirmaAgora = chaves.PesagemAutomatica;
+  return r;
+}
+
+TResultadoLeitura TCicloPesagem::LeituraGenerica(double peso, bool estavel, const TTaras& taras) {
+  TResultadoLeitura r;
+  r.ConfirmaHabilitado = ConfirmaSemBalanca();
+  if (!captura.Pesando) {
+    // Closed: only the emptied scale is noticed, nothing is shown.
+    if (!captura.Nova_Pesagem && peso - taras.SemRecipiente() <= chaves.PesoMinimoBalanca) captura.Nova_Pesagem = true;
+    return r;
+  }
+  r.Mostra = true;
+  r.Bruto = peso;
+  if (estavel) {
+    r.Liquido = peso - std::abs(taras.Total());
+    r.Cor = r.Liquido < 0 ? TCorPeso::Vermelho : TCorPeso::Verde;
+    if (peso > 0) {
+      captura.Peso_Gravar = r.Liquido;
+      if (captura.Nova_Pesagem && r.Liquido > 0) r = Libera(r);
+    }
+    RespostaPrt1(captura, r);
+    return r;
+  }
+  r.Liquido = peso - taras.Total();
+  r.Cor = peso >= chaves.PesoMinimoBalanca ? TCorPeso::Amarelo : TCorPeso::Vermelho;
+  if (!captura.Nova_Pesagem && (r.Liquido <= 1 || r.Liquido <= chaves.PesoMinimoBalanca)) captura.Nova_Pesagem = true;
+  return r;
+}
+
+TResultadoLeitura TCicloPesagem::LeituraFixa(const TLeituraFixa& leitura, const TTaras& taras) {
+  TResultadoLeitura r;
+  if (!captura.Pesando || !leitura.QuadroAceito) return r;
+  r.ConfirmaHabilitado = ConfirmaSemBalanca();
+  const double g = leitura.PesoValido ? leitura.Peso : 0;
+  if (leitura.PesoValido) {
+    r.Mostra = true;
+    r.Bruto = g;
+    r.Liquido = g - taras.Total();
+    r.Cor = g < chaves.PesoMinimoBalanca ? TCorPeso::Vermelho
+            : leitura.Estavel             ? TCorPeso::Verde
+                                          : TCorPeso::Amarelo;
+  }
+  if (!leitura.Estavel) {
+    ZeraComparacao();
+    captura.Nova_Pesagem = true;
+    return r;
+  }
+  if (g < 1) {
+    ZeraComparacao();
+    captura.Nova_Pesagem = true;
+  }
+  const double liquido = g - std::abs(taras.Total());
+  if (g > 0) {
+    captura.Peso_Gravar = liquido;
+    ++captura.contador;
+    if (captura.contador == 1) captura.nPeso1 = g;
+    if (captura.contador == 2) {
+      captura.nPeso2 = g;
+      captura.contador = 0;
+    }
+  }
+  if (captura.Nova_Pesagem && liquido > 0 && captura.nPeso1 > 0 && captura.nPeso1 == captura.nPeso2) r = Libera(r);
+  RespostaPrt1(captura, r);
+  return r;
+}
+
+void TCicloPesagem::Abre() { captura.Pesando = true; }
+
+void TCicloPesagem::Fecha() {
+  captura.Pesando = false;
+  captura.AguardandoPrt1 = false;
+}
+
+void TCicloPesagem::ZeraComparacao() {
+  captura.contador = 0;
+  captura.nPeso1 = 1;
+  captura.nPeso2 = 2;
+  captura.nPeso3 = 3;
+}
+
+void TCicloPesagem::Desliga() { captura.Nova_Pesagem = false; }
+
+bool TCicloPesagem::SolicitaPrt1() {
+  if (!captura.Pesando || captura.AguardandoPrt1) return false;
+  captura.Nova_Pesagem = true;
+  captura.AguardandoPrt1 = true;
+  captura.Peso_Gravar = 0;
+  return true;
+}
+
+void TCicloPesagem::Confirmada() { captura.Nova_Pesagem = false; }

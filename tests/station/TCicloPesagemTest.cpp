@@ -1,0 +1,180 @@
+// The weighing cycle driven by sequences of readings: what is shown, and
+// when and with which weight a confirmation fires. No screen, no database.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "station/TCicloPesagem.h"
+
+namespace {
+
+// One step of a sequence: A opens the weighing (F1), X closes it, P is the
+// operator's PRT1 request, G a generic reading and F a fixed-routine frame.
+struct TPasso {
+  char tipo;
+  double peso = 0;
+  bool estavel = true;
+};
+TPasso Abre() { return {'A'}; }
+TPasso Fecha() { return {'X'}; }
+TPasso Pede() { return {'P'}; }
+TPasso G(double peso, bool estavel = true) { return {'G', peso, estavel}; }
+TPasso F(double peso, bool estavel = true) { return {'F', peso, estavel}; }
+
+struct TResumo {
+  std::vector<double> confirmados;
+  TResultadoLeitura ultimo;
+  int pedidosAceitos = 0;
+};
+
+// Runs the steps; a confirmation that fires goes through at once.
+TResumo Executa(TCicloPesagem& ciclo, const TTaras& taras, const std::vector<TPasso>& passos) {
+  TResumo resumo;
+  for (const TPasso& p : passos) {
+    switch (p.tipo) {
+      case 'A': ciclo.Abre(); continue;
+      case 'X': ciclo.Fecha(); continue;
+      case 'P': resumo.pedidosAceitos += ciclo.SolicitaPrt1(); continue;
+      case 'G': resumo.ultimo = ciclo.LeituraGenerica(p.peso, p.estavel, taras); break;
+      default: {
+        TLeituraFixa l;
+        l.QuadroAceito = l.PesoValido = true;
+        l.Peso = p.peso;
+        l.Estavel = p.estavel;
+        resumo.ultimo = ciclo.LeituraFixa(l, taras);
+      }
+    }
+    if (resumo.ultimo.ConfirmaAgora) {
+      resumo.confirmados.push_back(ciclo.captura.Peso_Gravar);
+      ciclo.Confirmada();
+    }
+  }
+  return resumo;
+}
+
+TTaras TaraCarretilha() {
+  TTaras t;
+  t.Carretilha = 3.3;
+  return t;
+}
+
+TEST(TCicloPesagem, SequencesOfReadingsConfirmEachPieceOnce) {
+  struct {
+    const char* nome;
+    std::vector<TPasso> passos;
+    std::vector<double> confirmados;
+  } casos[] = {
+      {"closed: read, nothing confirmed", {G(12.5), G(12.5)}, {}},
+      {"a stable piece, one confirmation for many frames", {Abre(), G(12.5), G(12.5), G(12.5)}, {9.2}},
+      {"net equal to the tare never confirms", {Abre(), G(3.3), G(3.3)}, {}},
+      {"unstable frames never confirm", {Abre(), G(12.5, false), G(12.5, false)}, {}},
+      {"an unstable light frame frees the next piece", {Abre(), G(12.5), G(0.2, false), G(10)}, {9.2, 6.7}},
+      {"a stable empty scale does not free it", {Abre(), G(12.5), G(0), G(12.5)}, {9.2}},
+      {"emptied while closed frees it", {Abre(), G(12.5), Fecha(), G(3.0), Abre(), G(12.5)}, {9.2, 9.2}},
+      {"closed but still loaded keeps it", {Abre(), G(12.5), Fecha(), G(12.5), Abre(), G(12.5)}, {9.2}},
+      {"fixed: the second equal stable frame confirms", {Abre(), F(10), F(10), F(10), F(10)}, {6.7}},
+      {"fixed: an unstable frame restarts the pair", {Abre(), F(10), F(10, false), F(10)}, {}},
+      {"fixed: different grosses never pair", {Abre(), F(10), F(11), F(10), F(11)}, {}},
+      {"fixed: a light stable frame frees the next piece", {Abre(), F(10), F(10), F(0.5), F(0.5), F(9), F(9)}, {6.7, 5.7}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    ciclo.chaves.PesagemAutomatica = true;
+    ciclo.captura.Nova_Pesagem = true;
+    const TResumo r = Executa(ciclo, TaraCarretilha(), c.passos);
+    ASSERT_EQ(r.confirmados.size(), c.confirmados.size());
+    for (size_t i = 0; i < c.confirmados.size(); ++i) EXPECT_NEAR(r.confirmados[i], c.confirmados[i], 1e-9);
+  }
+}
+
+TEST(TCicloPesagem, ShownWeightsAndColours) {
+  TTaras taras;
+  taras.Carretilha = 1.0;
+  taras.Gancheira = 0.5;
+  taras.Balancim = 0.3;
+  taras.vTaraTotalRecipiente = 1.2;  // total 3.0
+  struct {
+    const char* nome;
+    TPasso leitura;
+    double liquido;
+    TCorPeso cor;
+  } casos[] = {
+      {"stable over the tare: green", G(10), 7.0, TCorPeso::Verde},
+      {"stable under the tare: red", G(2), -1.0, TCorPeso::Vermelho},
+      {"stable equal to the tare: green zero", G(3), 0, TCorPeso::Verde},
+      {"moving over the minimum: yellow", G(10, false), 7.0, TCorPeso::Amarelo},
+      {"moving under the minimum: red", G(0.4, false), -2.6, TCorPeso::Vermelho},
+      {"fixed stable: green", F(10), 7.0, TCorPeso::Verde},
+      {"fixed moving: yellow", F(10, false), 7.0, TCorPeso::Amarelo},
+      {"fixed under the minimum: red", F(0.4), -2.6, TCorPeso::Vermelho},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    ciclo.chaves.PesoMinimoBalanca = 0.5;
+    const TResumo r = Executa(ciclo, taras, {Abre(), c.leitura});
+    EXPECT_TRUE(r.ultimo.Mostra);
+    EXPECT_DOUBLE_EQ(r.ultimo.Bruto, c.leitura.peso);
+    EXPECT_NEAR(r.ultimo.Liquido, c.liquido, 1e-9);
+    EXPECT_EQ(r.ultimo.Cor, c.cor);
+  }
+}
+
+TEST(TCicloPesagem, ConfirmButtonWithoutANewPiece) {
+  struct {
+    const char* nome;
+    bool manual, prt1, automatica;
+    std::vector<TPasso> passos;
+    bool habilitado, liberada, confirma;
+  } casos[] = {
+      {"moving, automatic", false, false, true, {Abre(), G(10, false)}, false, false, false},
+      {"moving, manual weighing allowed", true, false, true, {Abre(), G(10, false)}, true, false, false},
+      {"new piece, automatic weighing off: freed, not pressed", false, false, false, {Abre(), G(10)}, true, true, false},
+      {"new piece, automatic: pressed", false, false, true, {Abre(), G(10)}, true, true, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    ciclo.chaves.PesagemManual = c.manual;
+    ciclo.chaves.Prt1 = c.prt1;
+    ciclo.chaves.PesagemAutomatica = c.automatica;
+    ciclo.captura.Nova_Pesagem = true;
+    const TResumo r = Executa(ciclo, TaraCarretilha(), c.passos);
+    EXPECT_EQ(r.ultimo.ConfirmaHabilitado, c.habilitado);
+    EXPECT_EQ(r.ultimo.Liberada, c.liberada);
+    EXPECT_EQ(r.ultimo.ConfirmaAgora, c.confirma);
+  }
+}
+
+// PRT1: the scale weighs only when asked, and its answer is the weight
+// confirmed; frames nobody asked for confirm nothing.
+TEST(TCicloPesagem, Prt1ConfirmsTheAnsweredWeight) {
+  struct {
+    const char* nome;
+    std::vector<TPasso> passos;
+    std::vector<double> confirmados;
+    int pedidosAceitos;
+  } casos[] = {
+      {"request and answer", {Abre(), Pede(), G(12.5)}, {9.2}, 1},
+      {"an answer nobody asked for", {Abre(), G(12.5), G(12.5)}, {}, 0},
+      {"closed weighing: request refused", {Pede(), G(12.5)}, {}, 0},
+      {"a second request while the answer is due", {Abre(), Pede(), Pede(), G(12.5), G(12.5)}, {9.2}, 1},
+      {"one answer per request", {Abre(), Pede(), G(12.5), Pede(), G(8.3)}, {9.2, 5.0}, 2},
+      {"an empty scale answers zero: the confirmation judges it", {Abre(), Pede(), G(0)}, {0}, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    ciclo.chaves.Prt1 = true;
+    ciclo.captura.Nova_Pesagem = true;
+    const TResumo r = Executa(ciclo, TaraCarretilha(), c.passos);
+    EXPECT_EQ(r.pedidosAceitos, c.pedidosAceitos);
+    ASSERT_EQ(r.confirmados.size(), c.confirmados.size());
+    for (size_t i = 0; i < c.confirmados.size(); ++i) EXPECT_NEAR(r.confirmados[i], c.confirmados[i], 1e-9);
+    EXPECT_TRUE(ciclo.captura.Pesando || c.pedidosAceitos == 0);
+  }
+}
+
+}  // namespace
