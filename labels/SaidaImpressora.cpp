@@ -95,6 +95,8 @@ void EnviaBytesAnsi(const QByteArray& dados, const QString& porta) {
 void EnviarTextoAnsi(const QString& texto, const QString& porta) { EnviaBytesAnsi(ParaAnsi(texto) + kFimLinha, porta); }
 
 void TSaidaLinhas::Fecha() {
+  // A layout query without rows gives no label: nothing to send.
+  if (linhas_.isEmpty()) return;
   QByteArray dados;
   for (const QString& linha : linhas_) dados += ParaAnsi(linha) + kFimLinha;
   linhas_.clear();

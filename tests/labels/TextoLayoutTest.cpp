@@ -3,6 +3,7 @@
 // date pictures the layouts carry.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -316,4 +317,38 @@ TEST_F(TextoLayout, TresLinhasDaoTresEtiquetasETresUsos) {
     EXPECT_EQ(trabalhos[i], QStringLiteral("^XA^FDCaixa %1 Acém^FS^XZ\r\n").arg(i + 1).toUtf8());
   EXPECT_EQ(Usos(930), 3);
   DefineLimiteImpressoraMs(0);
+}
+
+// The demo plant's box labels: every value in place and the three barcodes
+// carrying the box number, the product's EAN and the traceability data.
+TEST_F(TextoLayout, EtiquetasDaPlantaDemoTrazemCaixaProdutoEBarras) {
+  const QVariant ordem = TTestDatabase::Valor(
+      admin_, QStringLiteral("select min(id_ordem_producao) from terva_pec.pesagem_desossa"));
+  const QString linha = LinhasEtiquetaLinha({7, 1, {}, ordem}).join(QLatin1Char('\n'));
+  EXPECT_TRUE(linha.startsWith(QStringLiteral("^XA^CI27"))) << linha.toStdString();
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD[0-9]{8}\\^FS")))) << linha.toStdString();
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BEN,80,Y,N\\^FD789[0-9]{9}\\^FS")))) << linha.toStdString();
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^FDQA,CX:[0-9]{8};PR:.*;OP:.*;SIF:1234;PL:[0-9]+\\.[0-9]{3}\\^FS"))))
+      << linha.toStdString();
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("Peso Líq\\.: [0-9.]+,[0-9]{3} kg")))) << linha.toStdString();
+  EXPECT_TRUE(linha.endsWith(QStringLiteral("^XZ")));
+
+  const QVariant producao = TTestDatabase::Valor(admin_, QStringLiteral("select max(data_producao) from terva_pcp.lote_entrada where desossa = 1"));
+  const QString destino = LinhasEtiquetaDestino({6, 1, QStringLiteral("0042"), producao.toDateTime(),
+                                                 producao.toDateTime().addDays(-1), 12})
+                              .join(QLatin1Char('\n'));
+  EXPECT_TRUE(destino.contains(QStringLiteral("Lote 0042"))) << destino.toStdString();
+  EXPECT_TRUE(destino.contains(QStringLiteral(";LT:0042;"))) << destino.toStdString();
+  EXPECT_TRUE(destino.contains(QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD[0-9]{8}\\^FS")))) << destino.toStdString();
+
+  TParametrosEtiquetaList parametros;
+  parametros.Add(QStringLiteral("ID_LOTE_ENTRADA"), 201, ftFloat);
+  parametros.Add(QStringLiteral("RASTREABILIDADE"), QString(), ftString);
+  for (int layout : {8, 9}) {
+    const QStringList zpl = parametros.TextosEtiquetaZPL({}, QStringLiteral("1"), layout);
+    ASSERT_EQ(zpl.size(), 1);
+    EXPECT_TRUE(zpl[0].contains(QStringLiteral("^BCN,100,Y,N,N^FD00000101^FS"))) << zpl[0].toStdString();
+    EXPECT_TRUE(zpl[0].contains(QStringLiteral("^FDQA,CX:00000101;"))) << zpl[0].toStdString();
+    EXPECT_FALSE(zpl[0].contains(QStringLiteral("<<"))) << zpl[0].toStdString();
+  }
 }
