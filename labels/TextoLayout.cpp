@@ -1,6 +1,7 @@
 #include "labels/TextoLayout.h"
 
 #include <QRegularExpression>
+#include <mutex>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -293,18 +294,30 @@ void VinculaParametros(TQuery& query, const TValoresParametros& valores, bool ex
   }
 }
 
-std::vector<TCampoLayout> CamposDoLayout(QSqlDatabase db, double idLayout, TRegras regras) {
-  TQuery q(QStringLiteral("select r.ordem as ordem_registro, c.id_layout_exp_campo, c.id_layout_exp_registro,\n"
+namespace {
+
+struct TLayoutRegistros {
+  QString sql;
+  std::vector<TCampoLayout> campos;
+};
+
+// The layout's query and its fields (records without fields add none) in
+// one read.
+TLayoutRegistros LeLayoutRegistros(QSqlDatabase db, double idLayout, TRegras regras) {
+  TQuery q(QStringLiteral("select l.sql, r.ordem as ordem_registro, c.id_layout_exp_campo, c.id_layout_exp_registro,\n"
                           "       c.ordem, c.tipo, c.formato, c.tamanho, c.conteudo, c.nome, r.fixo%1\n"
-                          "  from terva_ven.layout_exp_campo c\n"
-                          "  join terva_ven.layout_exp_registro r on r.id_layout_exp_registro = c.id_layout_exp_registro\n"
-                          " where r.id_layout_exp = :id_layout_exp\n"
+                          "  from terva_ven.layout_exp l\n"
+                          "  left join terva_ven.layout_exp_registro r on r.id_layout_exp = l.id_layout_exp\n"
+                          "  left join terva_ven.layout_exp_campo c on c.id_layout_exp_registro = r.id_layout_exp_registro\n"
+                          " where l.id_layout_exp = :id_layout_exp\n"
                           " order by r.ordem, c.ordem")
                .arg(regras == TRegras::Estendidas ? QStringLiteral(", c.elimina_espaco_vazio") : QString()),
            db);
   q.Bind(QStringLiteral("id_layout_exp"), idLayout).Exec();
-  std::vector<TCampoLayout> campos;
+  TLayoutRegistros layout;
   while (q.Next()) {
+    layout.sql = q.Value(QStringLiteral("sql")).toString();
+    if (q.Value(QStringLiteral("id_layout_exp_campo")).isNull()) continue;
     TCampoLayout c;
     c.ordemRegistro = q.Value(QStringLiteral("ordem_registro")).toInt();
     c.tipo = q.Value(QStringLiteral("tipo")).toString();
@@ -313,25 +326,47 @@ std::vector<TCampoLayout> CamposDoLayout(QSqlDatabase db, double idLayout, TRegr
     c.conteudo = q.Value(QStringLiteral("conteudo")).toString();
     c.fixo = q.Value(QStringLiteral("fixo")).toInt();
     if (regras == TRegras::Estendidas) c.eliminaEspacoVazio = q.Value(QStringLiteral("elimina_espaco_vazio")).toInt();
-    campos.push_back(std::move(c));
+    layout.campos.push_back(std::move(c));
   }
-  return campos;
+  return layout;
 }
 
-QStringList LinhasEtiquetaRegistros(QSqlDatabase db, double idLayout, const TValoresParametros& valores,
-                                    bool exigirTodos) {
-  TQuery leitura(QStringLiteral("select sql from terva_ven.layout_exp where id_layout_exp = :id_layout_exp"), db);
-  const QString sqlLayout =
-      leitura.Bind(QStringLiteral("id_layout_exp"), idLayout).Open() ? leitura.Value(0).toString() : QString();
+// The column types of a layout query follow from its text and the schema:
+// learnt on its first run in a database and kept, so that a label costs one
+// read of the layout and one run of the wrapped query.
+TTiposColunas TiposDoLayout(QSqlDatabase db, const QString& sqlLayout, const TValoresParametros& valores,
+                            bool exigirTodos) {
+  static std::mutex trava;
+  static QHash<QString, TTiposColunas> conhecidos;
+  const QString chave = db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') +
+                        db.databaseName() + QLatin1Char('\n') + sqlLayout;
+  {
+    const std::lock_guard<std::mutex> bloqueio(trava);
+    if (const auto it = conhecidos.constFind(chave); it != conhecidos.constEnd()) return *it;
+  }
   TQuery layout(sqlLayout, db);
   VinculaParametros(layout, valores, exigirTodos);
   layout.Exec();
   const TTiposColunas tipos = TiposDasColunas(layout.Qt().record());
+  const std::lock_guard<std::mutex> bloqueio(trava);
+  conhecidos.insert(chave, tipos);
+  return tipos;
+}
+
+}  // namespace
+
+std::vector<TCampoLayout> CamposDoLayout(QSqlDatabase db, double idLayout, TRegras regras) {
+  return LeLayoutRegistros(db, idLayout, regras).campos;
+}
+
+QStringList LinhasEtiquetaRegistros(QSqlDatabase db, double idLayout, const TValoresParametros& valores,
+                                    bool exigirTodos) {
+  const TLayoutRegistros layout = LeLayoutRegistros(db, idLayout, TRegras::Basicas);
+  const TTiposColunas tipos = TiposDoLayout(db, layout.sql, valores, exigirTodos);
   QString tempSql;
-  for (const TCampoLayout& campo : CamposDoLayout(db, idLayout, TRegras::Basicas))
-    MontarColunaLayout(tempSql, campo, TRegras::Basicas, tipos);
-  TQuery embrulhada(EmbrulhaSqlLayout(tempSql, sqlLayout), db);
-  VinculaParametros(embrulhada, valores, false);
+  for (const TCampoLayout& campo : layout.campos) MontarColunaLayout(tempSql, campo, TRegras::Basicas, tipos);
+  TQuery embrulhada(EmbrulhaSqlLayout(tempSql, layout.sql), db);
+  VinculaParametros(embrulhada, valores, exigirTodos);
   embrulhada.Exec();
   QStringList linhas;
   GravarLinhasEtiqueta(embrulhada, [&](const QString& linha) { linhas.append(linha); });
