@@ -159,7 +159,6 @@ void TF_ImpressaoEtiquetaInternaGRF::btnConfirmarClick() {
                       QStringLiteral("Deseja enviar os arquivos selecionados para a impressora ?"),
                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  LimpaClausulaIn(TEnvioGRF::kChavePacotes);
   if (!arquivos_porta::ExistePortaLinha()) {
     MensagemSistema(QMessageBox::Critical, windowTitle(), QStringLiteral("A porta de impressão não foi selecionada!"));
     return;
