@@ -11,6 +11,8 @@
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -46,6 +48,37 @@ class TDescritor {
 
  private:
   int fd_;
+};
+
+// A printer or print server that goes away while we write must not end the
+// host process with SIGPIPE: the signal is held back in this thread for the
+// write (errors come back as EPIPE) and a pending one is taken away after.
+class TSemSigpipe {
+ public:
+  TSemSigpipe() {
+    sigemptyset(&sigpipe_);
+    sigaddset(&sigpipe_, SIGPIPE);
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    jaPendente_ = sigismember(&pendentes, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &sigpipe_, &anterior_);
+  }
+  ~TSemSigpipe() {
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    if (!jaPendente_ && sigismember(&pendentes, SIGPIPE) == 1) {
+      const timespec zero{0, 0};
+      sigtimedwait(&sigpipe_, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &anterior_, nullptr);
+  }
+  TSemSigpipe(const TSemSigpipe&) = delete;
+  TSemSigpipe& operator=(const TSemSigpipe&) = delete;
+
+ private:
+  sigset_t sigpipe_;
+  sigset_t anterior_;
+  bool jaPendente_ = false;
 };
 
 // Waits for the events on fd until the deadline; false when it passed.
@@ -262,6 +295,7 @@ void DefineLimiteImpressoraMs(int ms) { limiteDefinido.store(ms); }
 void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
   const QDeadlineTimer prazo(LimiteImpressoraMs());
   const TDestinoPorta destino = ResolvePorta(nomePorta);
+  const TSemSigpipe semSigpipe;
   switch (destino.tipo) {
     case TTipoPorta::FilaPadrao:
     case TTipoPorta::FilaNomeada:

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "host/Erros.h"
 #include "labels/CodificacaoAnsi.h"
@@ -196,4 +197,24 @@ TEST_F(PortaImpressora, PtyTravadaEFalha) {
   } catch (const ETerva& e) {
     EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao enviar dados para a impressora !"));
   }
+}
+
+// A device whose reader goes away mid-label (a FIFO here) is a failure, and
+// the process lives on: no SIGPIPE reaches the host.
+TEST_F(PortaImpressora, LeitorQueSomeNoMeioEFalhaSemDerrubarOProcesso) {
+  QTemporaryDir pasta;
+  const QString fifo = pasta.filePath(QStringLiteral("lp0"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QProcess leitor;
+  leitor.start(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("10"), fifo});
+  ASSERT_TRUE(leitor.waitForStarted());
+  EsperaAte([] { return false; }, 300);  // head opens the FIFO
+  try {
+    EnviarImpressora(QString(1024 * 1024, QLatin1Char('F')), fifo);
+    ADD_FAILURE() << "a vanished reader took the whole label";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao abrir conexão com a porta ") + fifo +
+                                QStringLiteral(" da impressora !"));
+  }
+  leitor.waitForFinished(3000);
 }
