@@ -114,9 +114,9 @@ class FilaCups : public ::testing::Test {
   }
   void TearDown() override { DefineLimiteImpressoraMs(0); }
 
-  // The next job printer-sim stores (CUPS prints in the background).
-  static QByteArray ProximoTrabalho() {
-    const int antes = int(impressora_->Trabalhos().size());
+  // The job printer-sim stores after the first `antes` (CUPS prints in the
+  // background, so the count is taken before sending).
+  static QByteArray TrabalhoApos(int antes) {
     const auto trabalhos = impressora_->EsperaTrabalhos(antes + 1, 20000);
     return trabalhos.size() > antes ? trabalhos[antes] : QByteArray();
   }
@@ -132,15 +132,17 @@ TServidorCups* FilaCups::servidor_ = nullptr;
 
 TEST_F(FilaCups, TsprnChegaInalteradoPelaFilaPadrao) {
   const QString texto = QStringLiteral("^XA^CI28^FO20,20^A0N,30,30^FDPeça Acém 1.234,50 kg €^FS^XZ");
+  int antes = Trabalhos();
   EnviarImpressora(texto, QStringLiteral("TSPRN"));
-  EXPECT_EQ(ProximoTrabalho(), texto.toUtf8() + "\r\n");
+  EXPECT_EQ(TrabalhoApos(antes), texto.toUtf8() + "\r\n");
 
   TSaidaLinhas linhas(QStringLiteral("cups:Etiquetas"));
   linhas.EscreveLinha(QStringLiteral("^XA"));
   linhas.EscreveLinha(QStringLiteral("^FDCoxão Mole^FS"));
   linhas.EscreveLinha(QStringLiteral("^XZ"));
+  antes = Trabalhos();
   linhas.Fecha();
-  EXPECT_EQ(ProximoTrabalho(), QByteArray("^XA\r\n^FDCox\xE3o Mole^FS\r\n^XZ\r\n"));
+  EXPECT_EQ(TrabalhoApos(antes), QByteArray("^XA\r\n^FDCox\xE3o Mole^FS\r\n^XZ\r\n"));
 }
 
 TEST_F(FilaCups, PrnDoArquivoDeEtiquetaVaiParaAFilaPadrao) {
@@ -150,10 +152,11 @@ TEST_F(FilaCups, PrnDoArquivoDeEtiquetaVaiParaAFilaPadrao) {
   arquivo.write(ParaAnsi(QStringLiteral("^XA\r\n^FDMaminha^FS\r\n^XZ\r\n")));
   arquivo.close();
   QStringList mensagens;
+  const int antes = Trabalhos();
   EXPECT_FALSE(ImprimirArquivoEtiqueta(arquivo.fileName(), QStringLiteral("PRN"),
                                        [&](const QString& t, int, bool) { mensagens.append(t); }));
   EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(ProximoTrabalho(), QByteArray("^XA^FDMaminha^FS^XZ\r\n"));
+  EXPECT_EQ(TrabalhoApos(antes), QByteArray("^XA^FDMaminha^FS^XZ\r\n"));
 }
 
 TEST_F(FilaCups, FilaInexistenteEFalhaComAMensagemDaPorta) {
@@ -198,7 +201,7 @@ TEST_F(FilaCups, GrfComPrnImprimeEDepoisRegistra) {
   }
   QDir::setCurrent(anterior);
   TServicoDialogos::Instala(nullptr);
-  const QByteArray trabalho = ProximoTrabalho();
+  const QByteArray trabalho = TrabalhoApos(antes);
   EXPECT_TRUE(trabalho.startsWith("~DGR:LOGO.GRF")) << trabalho.left(40).toStdString();
   EXPECT_TRUE(trabalho.endsWith("\r\n"));
   EXPECT_EQ(Trabalhos(), antes + 1);
