@@ -33,6 +33,21 @@ if [ -x "$tools/scale-sim" ]; then
   pids+=($!)
 fi
 
+if [ -x "$tools/printer-sim" ]; then
+  # The demo station's label printer: a raw port on 9100 keeping every label
+  # under .local/printer-jobs. The station runs in its own folder, whose port
+  # files point the weighing screen and the GRF screen at it.
+  jobs="$DEBONING_ROOT/.local/printer-jobs"
+  "$tools/printer-sim" --tcp 9100 --dir "$jobs" >"$DEBONING_ROOT/.local/printer-sim.log" 2>&1 &
+  pids+=($!)
+  station="$DEBONING_ROOT/.local/demo-station"
+  mkdir -p "$station"
+  printf '[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=tcp://127.0.0.1:9100\r\n' >"$station/PORTIMPRESSORA.INI"
+  [ -f "$station/PORT.INI" ] || printf '[PORTA] tcp://127.0.0.1:9100' >"$station/PORT.INI"
+  cd "$station"
+  echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored in $jobs"
+fi
+
 echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"
 PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \
   PGDATABASE="$DEBONING_DEMO_DB" "$DEBONING_BUILD/erp/host/terva-host" "$@"

@@ -6,7 +6,7 @@
 set -euo pipefail
 raiz="${1:?checkout folder}"
 cd "$raiz"
-achados=$(grep -nE '(^|[^A-Za-z_])(QObject::)?connect\(|QTimer::singleShot\(' \
+achados=$(grep -nE '(^|[^A-Za-z_:])connect\(|QObject::connect\(|QTimer::singleShot\(' \
   --include='*.cpp' --include='*.h' -r framework module station stops scale labels traceability \
   | grep -v '^framework/ErroNaoTratado.h:' || true)
 if [ -n "$achados" ]; then

@@ -1,0 +1,48 @@
+#pragma once
+// The one writer behind every printer port of the station. A port is what
+// the operator picks or types:
+//   "TSPRN"            the default print queue of the system (CUPS)
+//   "cups:NOME"        a named CUPS queue ("cups:" alone is the default one)
+//   "tcp://host:porta" a network printer's raw port (9100 when left out)
+//   "PRN"              the device set in DEBONING_PRN, else the default queue
+//   "LPTn"             DEBONING_LPTn, else /dev/usb/lp{n-1}
+//   "COMn"             the serial device of the port-name table
+//   anything else      a device or file path (a file is created)
+// Labels are printer language already, so queues receive them raw. A write
+// succeeds only when every byte was taken by the printer side within the
+// time limit; a refusal, a dropped connection or a printer that stops taking
+// data is a failure, never a quiet success.
+#include <QByteArray>
+#include <QString>
+
+#include "host/Erros.h"
+
+enum class TTipoPorta { FilaPadrao, FilaNomeada, Rede, Dispositivo };
+
+struct TDestinoPorta {
+  TTipoPorta tipo = TTipoPorta::Dispositivo;
+  QString alvo;       // queue name, host or device path
+  quint16 porta = 0;  // TCP port of a network printer
+};
+
+TDestinoPorta ResolvePorta(const QString& nome);
+
+// Where a write failed, so callers that tell the operator each step apart can.
+enum class TEtapaPorta { Abrir, Criar, Escrever, Fechar };
+
+class EFalhaPorta : public ETerva {
+ public:
+  EFalhaPorta(TEtapaPorta etapa, QString detalhe) : ETerva(std::move(detalhe)), etapa_(etapa) {}
+  TEtapaPorta Etapa() const { return etapa_; }
+
+ private:
+  TEtapaPorta etapa_;
+};
+
+// The bound of one whole write (connect, send, acknowledgement), in ms:
+// DEBONING_PRINTER_TIMEOUT_MS, else 10 s. Tests shorten it.
+int LimiteImpressoraMs();
+void DefineLimiteImpressoraMs(int ms);
+
+// Sends the bytes as one job; raises EFalhaPorta on any failure.
+void EscrevePorta(const QString& nomePorta, const QByteArray& dados);

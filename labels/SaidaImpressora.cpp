@@ -1,0 +1,141 @@
+#include "labels/SaidaImpressora.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSettings>
+
+#include "host/Erros.h"
+#include "labels/CodificacaoAnsi.h"
+#include "labels/PortaImpressora.h"
+
+Q_LOGGING_CATEGORY(lcImpressao, "deboning.labels.printer")
+
+namespace {
+
+const QByteArray kFimLinha = QByteArrayLiteral("\r\n");
+
+QString MensagemConexao(const QString& porta) {
+  return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
+}
+
+QString MensagemDaEtapa(TEtapaPorta etapa, const QString& porta) {
+  switch (etapa) {
+    case TEtapaPorta::Abrir:
+      return MensagemConexao(porta);
+    case TEtapaPorta::Criar:
+      return QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !");
+    case TEtapaPorta::Escrever:
+      return QStringLiteral("Problemas ao enviar dados para a impressora !");
+    case TEtapaPorta::Fechar:
+      return QStringLiteral("Problemas ao fechar a conexão com a impressora !");
+  }
+  return MensagemConexao(porta);
+}
+
+void Registra(const QString& porta, const EFalhaPorta& erro) {
+  qCWarning(lcImpressao).noquote() << "port" << porta << "failed:" << erro.Mensagem();
+}
+
+QString CaminhoLocal(const char* arquivo) { return QDir::current().filePath(QString::fromLatin1(arquivo)); }
+
+const char* const kPortIni = "PORT.INI";
+const QString kPrefixoLinha = QStringLiteral("[PORTA] ");
+
+}  // namespace
+
+void EnviarImpressora(const QString& texto, const QString& porta) {
+  if (texto.trimmed().isEmpty()) return;
+  try {
+    EscrevePorta(porta, texto.toUtf8() + kFimLinha);
+  } catch (const EFalhaPorta& erro) {
+    Registra(porta, erro);
+    throw ETerva(MensagemConexao(porta));
+  }
+}
+
+bool ImprimirArquivoEtiqueta(const QString& arquivo, const QString& porta, const TMensagemOperador& mensagem) {
+  const auto falha = [&](const QString& texto) {
+    mensagem(texto, 20, true);
+    return true;
+  };
+  if (!QFile::exists(arquivo)) return true;
+  QFile entrada(arquivo);
+  if (!entrada.open(QIODevice::ReadOnly))
+    return falha(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+  QByteArray unido;
+  while (!entrada.atEnd()) {
+    QByteArray linha = entrada.readLine();
+    if (linha.isEmpty() && entrada.error() != QFileDevice::NoError)
+      return falha(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+    while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+    unido += linha;
+  }
+  if (unido.isEmpty()) return false;
+  try {
+    EscrevePorta(porta, unido + kFimLinha);
+  } catch (const EFalhaPorta& erro) {
+    Registra(porta, erro);
+    return falha(MensagemDaEtapa(erro.Etapa(), porta));
+  }
+  return false;
+}
+
+namespace {
+void EnviaBytesAnsi(const QByteArray& dados, const QString& porta) {
+  try {
+    EscrevePorta(porta, dados);
+  } catch (const EFalhaPorta& erro) {
+    Registra(porta, erro);
+    throw ETerva(MensagemDaEtapa(erro.Etapa(), porta));
+  }
+}
+}  // namespace
+
+void EnviarTextoAnsi(const QString& texto, const QString& porta) { EnviaBytesAnsi(ParaAnsi(texto) + kFimLinha, porta); }
+
+void TSaidaLinhas::Fecha() {
+  // A layout query without rows gives no label: nothing to send.
+  if (linhas_.isEmpty()) return;
+  QByteArray dados;
+  for (const QString& linha : linhas_) dados += ParaAnsi(linha) + kFimLinha;
+  linhas_.clear();
+  EnviaBytesAnsi(dados, porta_);
+}
+
+namespace arquivos_porta {
+
+QString LePortaIni(const QString& padrao) {
+  const QSettings ini(CaminhoLocal(kPortIni), QSettings::IniFormat);
+  return ini.value(QStringLiteral("F_PesagemQuarteioImpressora/PORT"), padrao).toString();
+}
+
+void GravaPortaIni(const QString& porta) {
+  QSettings ini(CaminhoLocal(kPortIni), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("F_PesagemQuarteioImpressora/PORT"), porta);
+  ini.sync();
+}
+
+QString LePortaImpressoraIni(const QString& padrao) {
+  const QSettings ini(CaminhoLocal("PORTIMPRESSORA.INI"), QSettings::IniFormat);
+  return ini.value(QStringLiteral("F_PesagemDesossaDetalhe/PORTIMPRESSORA"), padrao).toString();
+}
+
+bool ExistePortaLinha() { return QFile::exists(CaminhoLocal(kPortIni)); }
+
+QString LePortaLinha() {
+  QFile arquivo(CaminhoLocal(kPortIni));
+  if (!arquivo.open(QIODevice::ReadOnly)) return {};
+  const QString primeira = DeAnsi(arquivo.readLine());
+  return primeira.mid(7).trimmed();
+}
+
+void GravaPortaLinha(const QString& porta) {
+  const QString caminho = CaminhoLocal(kPortIni);
+  QFile::remove(caminho);
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaAnsi(kPrefixoLinha + porta)) < 0 || !arquivo.flush())
+    throw ETerva(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+}
+
+}  // namespace arquivos_porta

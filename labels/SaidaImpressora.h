@@ -1,0 +1,51 @@
+#pragma once
+// How finished label text reaches a printer port, and where the station
+// keeps its chosen port.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One block of text, UTF-8, followed by CR LF; blank text sends nothing.
+// Any failure raises "Problemas ao abrir conexão com a porta ... !".
+void EnviarImpressora(const QString& texto, const QString& porta);
+
+// The operator message of the label job (text, font size, error sound).
+using TMensagemOperador = std::function<void(const QString& texto, int tamanhoFonte, bool somErro)>;
+
+// The content of a work file, its lines joined, in the ANSI code page with
+// CR LF after it. Every failure is told to the operator through `mensagem`
+// (font 20, error sound). Returns the error flag: false when printed.
+bool ImprimirArquivoEtiqueta(const QString& arquivo, const QString& porta, const TMensagemOperador& mensagem);
+
+// Text in the ANSI code page followed by CR LF, as files and label lines go
+// to a port; a failure raises the message of the step that failed.
+void EnviarTextoAnsi(const QString& texto, const QString& porta);
+
+// The weighing screen's label output: lines gathered while the label text is
+// built and sent as one job in the ANSI code page, each line ending in CR LF,
+// when Fecha() is called. Nothing reaches the printer if the text fails
+// half-way. Failures raise the port's own error text.
+class TSaidaLinhas {
+ public:
+  explicit TSaidaLinhas(QString porta) : porta_(std::move(porta)) {}
+  void EscreveLinha(const QString& linha) { linhas_.append(linha); }
+  const QStringList& Linhas() const { return linhas_; }
+  void Fecha();
+
+ private:
+  QString porta_;
+  QStringList linhas_;
+};
+
+// The port files in the current folder.
+namespace arquivos_porta {
+// .\PORT.INI as an INI file: [F_PesagemQuarteioImpressora] PORT=...
+QString LePortaIni(const QString& padrao);
+void GravaPortaIni(const QString& porta);
+// .\PORTIMPRESSORA.INI: [F_PesagemDesossaDetalhe] PORTIMPRESSORA=...
+QString LePortaImpressoraIni(const QString& padrao);
+// .\PORT.INI as one line "[PORTA] " + port; empty when the file is missing.
+bool ExistePortaLinha();
+QString LePortaLinha();
+void GravaPortaLinha(const QString& porta);
+}  // namespace arquivos_porta

@@ -1,0 +1,220 @@
+// Label bytes to printer-sim over TCP and a pseudo-terminal, to files, and
+// the refusing, dropping and stalling printer.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "host/Erros.h"
+#include "labels/CodificacaoAnsi.h"
+#include "labels/PortaImpressora.h"
+#include "labels/SaidaImpressora.h"
+#include "tests/labels/SimuladorImpressora.h"
+
+namespace {
+
+struct TMensagens {
+  QStringList textos;
+  QList<int> fontes;
+  int sons = 0;
+  TMensagemOperador Funcao() {
+    return [this](const QString& texto, int fonte, bool som) {
+      textos.append(texto);
+      fontes.append(fonte);
+      sons += som ? 1 : 0;
+    };
+  }
+};
+
+QString GravaArquivo(const QTemporaryDir& pasta, const QString& nome, const QByteArray& dados) {
+  QFile arquivo(pasta.filePath(nome));
+  arquivo.open(QIODevice::WriteOnly);
+  arquivo.write(dados);
+  return arquivo.fileName();
+}
+
+const QString kTextoAcentuado = QStringLiteral("^XA^FDPeça: Acém – 1,5 kg € ção^FS^XZ");
+
+class PortaImpressora : public ::testing::Test {
+ protected:
+  void SetUp() override { DefineLimiteImpressoraMs(1500); }
+  void TearDown() override { DefineLimiteImpressoraMs(0); }
+};
+
+}  // namespace
+
+TEST(NomesPortaImpressora, CadaNomeLevaAoSeuDestino) {
+  qputenv("DEBONING_LPT2", "/tmp/lpt-teste");
+  qunsetenv("DEBONING_PRN");
+  const struct {
+    const char* nome;
+    TTipoPorta tipo;
+    const char* alvo;
+    quint16 porta;
+  } casos[] = {
+      {"TSPRN", TTipoPorta::FilaPadrao, "", 0},
+      {" tsprn ", TTipoPorta::FilaPadrao, "", 0},
+      {"PRN", TTipoPorta::FilaPadrao, "", 0},
+      {"cups:Expedicao", TTipoPorta::FilaNomeada, "Expedicao", 0},
+      {"cups:", TTipoPorta::FilaPadrao, "", 0},
+      {"tcp://10.1.2.3:9100", TTipoPorta::Rede, "10.1.2.3", 9100},
+      {"tcp://zebra-linha2", TTipoPorta::Rede, "zebra-linha2", 9100},
+      {"LPT1", TTipoPorta::Dispositivo, "/dev/usb/lp0", 0},
+      {"lpt2", TTipoPorta::Dispositivo, "/tmp/lpt-teste", 0},
+      {"COM3", TTipoPorta::Dispositivo, "/dev/ttyS2", 0},
+      {"/dev/usb/lp1", TTipoPorta::Dispositivo, "/dev/usb/lp1", 0},
+  };
+  for (const auto& c : casos) {
+    const TDestinoPorta d = ResolvePorta(QString::fromUtf8(c.nome));
+    EXPECT_EQ(d.tipo, c.tipo) << c.nome;
+    EXPECT_EQ(d.alvo, QString::fromUtf8(c.alvo)) << c.nome;
+    EXPECT_EQ(d.porta, c.porta) << c.nome;
+  }
+  qputenv("DEBONING_PRN", "/tmp/prn-teste");
+  EXPECT_EQ(ResolvePorta(QStringLiteral("PRN")).alvo, QStringLiteral("/tmp/prn-teste"));
+  qunsetenv("DEBONING_PRN");
+  qunsetenv("DEBONING_LPT2");
+}
+
+TEST(CodificacaoAnsi, Windows1252IdaEVolta) {
+  EXPECT_EQ(ParaAnsi(QStringLiteral("ção€–")), QByteArray("\xE7\xE3o\x80\x96"));
+  EXPECT_EQ(ParaAnsi(QStringLiteral("日")), QByteArray("?"));
+  EXPECT_EQ(DeAnsi(QByteArray("\xE7\xE3o\x80\x96")), QStringLiteral("ção€–"));
+}
+
+TEST_F(PortaImpressora, TextoChegaPorTcpEmUtf8ByteAByte) {
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  EnviarImpressora(kTextoAcentuado, impressora.PortaTcp());
+  const auto trabalhos = impressora.EsperaTrabalhos(1);
+  ASSERT_EQ(trabalhos.size(), 1);
+  EXPECT_EQ(trabalhos[0], kTextoAcentuado.toUtf8() + "\r\n");
+}
+
+TEST_F(PortaImpressora, LinhasEArquivoChegamEmAnsiPorTcpEPty) {
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--pty"),
+                                   QStringLiteral("--gap"), QStringLiteral("150")});
+  ASSERT_FALSE(impressora.CaminhoPty().isEmpty());
+  TSaidaLinhas linhas(impressora.PortaTcp());
+  linhas.EscreveLinha(QStringLiteral("^XA"));
+  linhas.EscreveLinha(QStringLiteral("^FDAcém ção^FS"));
+  linhas.EscreveLinha(QStringLiteral("^XZ"));
+  linhas.Fecha();
+  const QByteArray esperadoLinhas = QByteArray("^XA\r\n^FDAc\xE9m \xE7\xE3o^FS\r\n^XZ\r\n");
+  auto trabalhos = impressora.EsperaTrabalhos(1);
+  ASSERT_EQ(trabalhos.size(), 1);
+  EXPECT_EQ(trabalhos[0], esperadoLinhas);
+
+  // A work file of three lines reaches the printer as one line.
+  QTemporaryDir pasta;
+  const QString arquivo = GravaArquivo(pasta, QStringLiteral("etiqueta_1"), ParaAnsi(QStringLiteral("^XA\r\n^FDCoxão^FS\n^XZ\r\n")));
+  TMensagens mensagens;
+  EXPECT_FALSE(ImprimirArquivoEtiqueta(arquivo, impressora.CaminhoPty(), mensagens.Funcao()));
+  EXPECT_TRUE(mensagens.textos.isEmpty()) << mensagens.textos.join(QLatin1Char('|')).toStdString();
+  trabalhos = impressora.EsperaTrabalhos(2);
+  ASSERT_EQ(trabalhos.size(), 2);
+  EXPECT_EQ(trabalhos[1], QByteArray("^XA^FDCox\xE3o^FS^XZ\r\n"));
+}
+
+TEST_F(PortaImpressora, ArquivoComoPortaGuardaOsBytesETextoEmBrancoNaoEnviaNada) {
+  QTemporaryDir pasta;
+  const QString destino = pasta.filePath(QStringLiteral("lpt1.out"));
+  EnviarImpressora(kTextoAcentuado, destino);
+  QFile arquivo(destino);
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(arquivo.readAll(), kTextoAcentuado.toUtf8() + "\r\n");
+
+  const QString branco = pasta.filePath(QStringLiteral("branco.out"));
+  EnviarImpressora(QStringLiteral(" \r\n\t "), branco);
+  EXPECT_FALSE(QFile::exists(branco));
+
+  TMensagens mensagens;
+  EXPECT_TRUE(ImprimirArquivoEtiqueta(pasta.filePath(QStringLiteral("nao-existe")), destino, mensagens.Funcao()));
+  EXPECT_TRUE(mensagens.textos.isEmpty());
+
+  const QString semPasta = pasta.filePath(QStringLiteral("nada/porta"));
+  try {
+    EnviarImpressora(QStringLiteral("^XA^XZ"), semPasta);
+    ADD_FAILURE() << "a port that cannot be opened printed";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao abrir conexão com a porta ") + semPasta +
+                                QStringLiteral(" da impressora !"));
+  }
+}
+
+// Each failing printer: the sending call raises its one message, the work
+// file printer reports the failing step, and neither reports success.
+TEST_F(PortaImpressora, RecusaQuedaETravaSaoFalhas) {
+  const QByteArray pequena = ParaAnsi(QStringLiteral("^XA^FO20,20^A0N,30,30^FDCaixa 00012345 Acém^FS^XZ"));
+  const QByteArray grande = "^XA~DGR:LOGO.GRF,262144,64," + QByteArray(512 * 1024, 'F') + "^XZ";
+  const struct {
+    const char* caso;
+    QStringList opcoes;
+    QByteArray dados;
+    const char* mensagemArquivo;  // empty: the connection message
+  } casos[] = {
+      {"recusa", {QStringLiteral("--refuse")}, pequena, ""},
+      {"queda no meio da etiqueta", {QStringLiteral("--drop-after"), QStringLiteral("20")}, pequena,
+       "Problemas ao enviar dados para a impressora !"},
+      {"queda no meio de uma imagem", {QStringLiteral("--drop-after"), QStringLiteral("4096")}, grande,
+       "Problemas ao enviar dados para a impressora !"},
+      {"trava", {QStringLiteral("--stall")}, pequena, "Problemas ao enviar dados para a impressora !"},
+      {"trava com imagem", {QStringLiteral("--stall")}, grande, "Problemas ao enviar dados para a impressora !"},
+  };
+  QTemporaryDir pasta;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TSimuladorImpressora impressora(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + c.opcoes);
+    const QString porta = impressora.PortaTcp();
+    const QString conexao = QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
+                            QStringLiteral(" da impressora !");
+    try {
+      EnviarImpressora(QString::fromLatin1(c.dados), porta);
+      ADD_FAILURE() << "reported as printed";
+    } catch (const ETerva& e) {
+      EXPECT_EQ(e.Mensagem(), conexao);
+    }
+    TMensagens mensagens;
+    const QString arquivo = GravaArquivo(pasta, QStringLiteral("etiqueta"), c.dados);
+    EXPECT_TRUE(ImprimirArquivoEtiqueta(arquivo, porta, mensagens.Funcao()));
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_EQ(mensagens.textos[0], *c.mensagemArquivo ? QString::fromUtf8(c.mensagemArquivo) : conexao);
+    EXPECT_EQ(mensagens.fontes[0], 20);
+    EXPECT_EQ(mensagens.sons, 1);
+    // Whatever the printer kept is a cut label, never the whole of it.
+    for (const QByteArray& trabalho : impressora.Trabalhos()) EXPECT_LT(trabalho.size(), c.dados.size() + 2);
+  }
+}
+
+TEST_F(PortaImpressora, PtyTravadaEFalha) {
+  TSimuladorImpressora impressora({QStringLiteral("--pty"), QStringLiteral("--stall")});
+  const QByteArray grande(256 * 1024, 'F');
+  TSaidaLinhas linhas(impressora.CaminhoPty());
+  linhas.EscreveLinha(QString::fromLatin1(grande));
+  try {
+    linhas.Fecha();
+    ADD_FAILURE() << "a stalled line reported as printed";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao enviar dados para a impressora !"));
+  }
+}
+
+// A device whose reader goes away mid-label (a FIFO here) is a failure, and
+// the process lives on: no SIGPIPE reaches the host.
+TEST_F(PortaImpressora, LeitorQueSomeNoMeioEFalhaSemDerrubarOProcesso) {
+  QTemporaryDir pasta;
+  const QString fifo = pasta.filePath(QStringLiteral("lp0"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QProcess leitor;
+  leitor.start(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("10"), fifo});
+  ASSERT_TRUE(leitor.waitForStarted());
+  EsperaAte([] { return false; }, 300);  // head opens the FIFO
+  try {
+    EnviarImpressora(QString(1024 * 1024, QLatin1Char('F')), fifo);
+    ADD_FAILURE() << "a vanished reader took the whole label";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao abrir conexão com a porta ") + fifo +
+                                QStringLiteral(" da impressora !"));
+  }
+  leitor.waitForFinished(3000);
+}
