@@ -38,14 +38,14 @@ if [ -x "$tools/printer-sim" ]; then
   # under .local/printer-jobs. The station runs in its own folder, whose port
   # files point the weighing screen and the GRF screen at it.
   jobs="$DEBONING_ROOT/.local/printer-jobs"
-  "$tools/printer-sim" --tcp 9100 --dir "$jobs" >"$DEBONING_ROOT/.local/printer-sim.log" 2>&1 &
+  "$tools/printer-sim" --tcp 9100 --png --dir "$jobs" >"$DEBONING_ROOT/.local/printer-sim.log" 2>&1 &
   pids+=($!)
   station="$DEBONING_ROOT/.local/demo-station"
   mkdir -p "$station"
   printf '[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=tcp://127.0.0.1:9100\r\n' >"$station/PORTIMPRESSORA.INI"
   [ -f "$station/PORT.INI" ] || printf '[PORTA] tcp://127.0.0.1:9100' >"$station/PORT.INI"
   cd "$station"
-  echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored in $jobs"
+  echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored (with a PNG of each label) in $jobs"
 fi
 
 echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"

@@ -5,7 +5,8 @@
 // after N bytes, or stall (stop taking data), so every failure path of a
 // station's printer output can be exercised.
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "labels/PreviaZpl.h"
 #include "tools/Pty.h"
 
 namespace {
@@ -29,6 +31,7 @@ struct TOpcoes {
   qint64 quedaApos = 0;
   int intervaloPty = 300;
   QDir pasta;
+  bool png = false;
 };
 
 [[noreturn]] void Falha(const QString& texto) {
@@ -131,8 +134,21 @@ class TImpressora : public QObject {
     QFile::remove(caminho);
     arquivo.rename(caminho);
     std::printf("job %s %lld\n", qPrintable(caminho), static_cast<long long>(dados.size()));
+    if (opcoes_.png) GuardaImagens(caminho, dados);
     std::fflush(stdout);
     dados.clear();
+  }
+
+  // What the job would look like on the label: one PNG per label of the job,
+  // beside it. A job that is not ZPL simply gives no image.
+  static void GuardaImagens(const QString& caminhoTrabalho, const QByteArray& dados) {
+    const QList<QImage> etiquetas = RenderizaEtiquetasZpl(dados);
+    const QString base = caminhoTrabalho.chopped(4);
+    for (qsizetype i = 0; i < etiquetas.size(); ++i) {
+      const QString caminho =
+          etiquetas.size() == 1 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+      if (etiquetas[i].save(caminho)) std::printf("image %s\n", qPrintable(caminho));
+    }
   }
 
   TOpcoes opcoes_;
@@ -146,7 +162,9 @@ class TImpressora : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Fonts for the label images; no window is ever shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
       "Simulated label printer. Prints its addresses (\"tcp 127.0.0.1:PORT\", \"pty PATH\"), then stores every "
@@ -168,6 +186,8 @@ int main(int argc, char** argv) {
       {QStringLiteral("refuse"), QStringLiteral("Refuse TCP connections.")},
       {QStringLiteral("drop-after"), QStringLiteral("Drop the connection after N bytes of a job."), QStringLiteral("n")},
       {QStringLiteral("stall"), QStringLiteral("Accept but never take any data.")},
+      {QStringLiteral("png"), QStringLiteral("Also draw each ZPL job as DIR/job-NNNN.png (job-NNNN-K.png for a job of "
+                                             "several labels) and print \"image PATH\" for each.")},
   });
   p.process(app);
   if (!p.isSet(QStringLiteral("tcp")) && !p.isSet(QStringLiteral("pty")))
@@ -189,6 +209,7 @@ int main(int argc, char** argv) {
   }
   if (!QDir().mkpath(p.value(QStringLiteral("dir")))) Falha(QStringLiteral("cannot create the folder %1").arg(p.value(QStringLiteral("dir"))));
   opcoes.pasta = QDir(p.value(QStringLiteral("dir")));
+  opcoes.png = p.isSet(QStringLiteral("png"));
 
   TImpressora impressora(opcoes);
   try {

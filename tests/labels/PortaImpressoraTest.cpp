@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -89,6 +90,22 @@ TEST_F(PortaImpressora, TextoChegaPorTcpEmUtf8ByteAByte) {
   const auto trabalhos = impressora.EsperaTrabalhos(1);
   ASSERT_EQ(trabalhos.size(), 1);
   EXPECT_EQ(trabalhos[0], kTextoAcentuado.toUtf8() + "\r\n");
+}
+
+// The technician's view of what was printed: the label drawn beside the job,
+// and its box number's bar code readable by an independent decoder.
+TEST_F(PortaImpressora, ComPngCadaEtiquetaRecebidaEDesenhadaAoLadoDoTrabalho) {
+  QFile etiqueta(QStringLiteral(DEBONING_SOURCE_DIR "/tests/labels/etiquetas/caixa.zpl"));
+  ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly));
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--png")});
+  EnviarImpressora(QString::fromUtf8(etiqueta.readAll()), impressora.PortaTcp());
+  const QString imagem = QDir(impressora.Pasta()).filePath(QStringLiteral("job-0001.png"));
+  EsperaAte([&] { return QFile::exists(imagem); }, 10000);
+  ASSERT_TRUE(QFile::exists(imagem));
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), imagem});
+  ASSERT_TRUE(zbar.waitForFinished(60000));
+  EXPECT_TRUE(zbar.readAllStandardOutput().contains("CODE-128:00123456"));
 }
 
 TEST_F(PortaImpressora, LinhasEArquivoChegamEmAnsiPorTcpEPty) {

@@ -14,6 +14,8 @@ class TSimuladorImpressora {
   int NumeroPorta() const { return simulador_->Porta(); }
   // The pseudo-terminal's path (from the second address line when TCP comes first).
   QString CaminhoPty() const { return pty_; }
+  // The folder the jobs (and their images, with --png) are stored in.
+  QString Pasta() const { return pasta_.path(); }
   // Jobs stored so far, in order.
   QList<QByteArray> Trabalhos() const;
   // Waits (event loop running) until `n` jobs are stored; the jobs.
