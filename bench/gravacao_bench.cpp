@@ -22,6 +22,8 @@
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
 
+#include "bench/BancoBench.h"
+
 namespace {
 
 TModuloNoBanco* banco = nullptr;
@@ -72,12 +74,6 @@ TPesagemConfirmada Pesagem(double ordem, double produto, int pecas) {
   p.dataDesossa = QDate::currentDate();
   p.taraExibida = -1.2;
   return p;
-}
-
-double Percentil(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 // Arguments: order, product, pieces. Order 1 is Picanha (a plain weighing),

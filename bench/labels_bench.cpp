@@ -27,25 +27,13 @@
 #include "labels/TextoLayout.h"
 #include "module/Modulo.h"
 
+#include "bench/BancoBench.h"
+
 namespace {
 
 QString porta;
 QVariant ordemDemo;
 QDateTime producaoDemo;
-
-QString LeEnvCluster(const QString& chave) {
-  QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& linha : f.readAll().split('\n'))
-    if (linha.startsWith(chave.toUtf8() + '=')) return QString::fromUtf8(linha.mid(chave.size() + 1));
-  return {};
-}
-
-double Percentil(std::vector<double> amostras, double p) {
-  if (amostras.empty()) return 0;
-  std::sort(amostras.begin(), amostras.end());
-  return amostras[std::min(amostras.size() - 1, size_t(p * double(amostras.size())))];
-}
 
 // Times every label on its own and reports the percentiles in ms.
 void Mede(benchmark::State& state, const std::function<void()>& etiqueta) {
@@ -120,12 +108,8 @@ int main(int argc, char** argv) {
 
   const QString banco = qEnvironmentVariableIsEmpty("DEBONING_DEMO_DB") ? QStringLiteral("terva_demo")
                                                                          : qEnvironmentVariable("DEBONING_DEMO_DB");
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_host"));
-  db.setHostName(LeEnvCluster(QStringLiteral("PGHOST")));
-  db.setPort(LeEnvCluster(QStringLiteral("PGPORT")).toInt());
-  db.setDatabaseName(banco);
-  db.setUserName(QStringLiteral("terva"));
-  if (!db.open()) {
+  QSqlDatabase db = AbreBancoBench(QStringLiteral("bench_host"), banco);
+  if (!db.isOpen()) {
     std::fprintf(stderr, "bench_labels: cannot open the demo database %s (%s).\nBuild it with: bash scripts/db.sh demo\n",
                  qPrintable(banco), qPrintable(db.lastError().text()));
     return 1;

@@ -17,18 +17,12 @@
 #include "station/SelecaoProduto.h"
 #include "station/TotaisPesagem.h"
 
+#include "bench/BancoBench.h"
+
 namespace {
 
 QSqlDatabase banco;
 double tabela = 0, ordem = 0;
-
-QString LeEnvCluster(const QString& chave) {
-  QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& linha : f.readAll().split('\n'))
-    if (linha.startsWith(chave.toUtf8() + '=')) return QString::fromUtf8(linha.mid(chave.size() + 1));
-  return {};
-}
 
 double Sequencia(const char* nome) {
   TQuery q(QStringLiteral("SELECT nextval(CAST(:s AS regclass))"), banco);
@@ -131,12 +125,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const QString nome = qEnvironmentVariableIsEmpty("DEBONING_BENCH_DB") ? QStringLiteral("terva_grande")
                                                                          : qEnvironmentVariable("DEBONING_BENCH_DB");
-  banco = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_selecao"));
-  banco.setHostName(LeEnvCluster(QStringLiteral("PGHOST")));
-  banco.setPort(LeEnvCluster(QStringLiteral("PGPORT")).toInt());
-  banco.setDatabaseName(nome);
-  banco.setUserName(QStringLiteral("terva"));
-  if (!banco.open()) {
+  banco = AbreBancoBench(QStringLiteral("bench_selecao"), nome);
+  if (!banco.isOpen()) {
     std::fprintf(stderr, "bench_selecao: cannot open %s (%s). Build it with: bash erp/db/bench/load-large.sh\n",
                  qPrintable(nome), qPrintable(banco.lastError().text()));
     return 1;

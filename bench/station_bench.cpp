@@ -33,6 +33,8 @@
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
+#include "bench/BancoBench.h"
+
 namespace {
 
 QString Banco() {
@@ -108,14 +110,6 @@ std::unique_ptr<TF_PesagemDesossaDetalhe> AbreDetalhe() {
   detalhe->setAttribute(Qt::WA_DontShowOnScreen);
   detalhe->show();
   return detalhe;
-}
-
-QString LeEnvCluster(const QString& chave) {
-  QFile f(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (const QByteArray& linha : f.readAll().split('\n'))
-    if (linha.startsWith(chave.toUtf8() + '=')) return QString::fromUtf8(linha.mid(chave.size() + 1));
-  return {};
 }
 
 // The list as the host opens it (default line, today, first row selected),
@@ -235,12 +229,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
 
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_host"));
-  db.setHostName(LeEnvCluster(QStringLiteral("PGHOST")));
-  db.setPort(LeEnvCluster(QStringLiteral("PGPORT")).toInt());
-  db.setDatabaseName(Banco());
-  db.setUserName(QStringLiteral("terva"));
-  if (!db.open()) {
+  QSqlDatabase db = AbreBancoBench(QStringLiteral("bench_host"), Banco());
+  if (!db.isOpen()) {
     std::fprintf(stderr,
                  "bench_station: cannot open the large plant database %s (%s).\n"
                  "Start the cluster and build it with: bash erp/db/bench/load-large.sh\n",
