@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "framework/ErroNaoTratado.h"
+#include "host/Log.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ QString PastaDoModulo() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&PastaDoModulo), &info) == 0 || !info.dli_fname) return QDir::currentPath();
   return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+// The multimedia library ties itself to the application object when its
+// first player is made; were it unloaded with the module, the host would call
+// into unmapped code when its application object goes. It stays loaded.
+void MantemBibliotecaMultimidia() {
+  static const bool mantida = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&QSoundEffect::staticMetaObject), &info) == 0 || !info.dli_fname)
+      return false;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+  }();
+  if (!mantida) qCWarning(logUi) << "the multimedia library could not be kept loaded";
 }
 
 }  // namespace
@@ -37,8 +51,10 @@ QString TSons::Arquivo(TSom som) const {
 QSoundEffect* TSons::Efeito(const QString& arquivo) {
   QSoundEffect*& efeito = efeitos_[arquivo];
   if (!efeito) {
+    MantemBibliotecaMultimidia();
     efeito = new QSoundEffect(qApp);
     efeito->setSource(QUrl::fromLocalFile(arquivo));
+    qCDebug(logUi).noquote() << "sound player created for" << arquivo;
     // A file the player cannot use still gets its beep.
     ConectaProtegido(efeito, &QSoundEffect::statusChanged, efeito, [efeito] {
       if (efeito->status() == QSoundEffect::Error) QApplication::beep();
@@ -55,6 +71,7 @@ void TSons::Libera() {
     efeito->stop();
     delete efeito;
   }
+  qCDebug(logUi) << "sound players released:" << efeitos_.size();
   efeitos_.clear();
 }
 

@@ -30,6 +30,10 @@ EBancoDados ErroDe(const QSqlError& erro, const QString& sql) {
   QString texto = erro.databaseText().trimmed();
   if (texto.isEmpty()) texto = erro.driverText().trimmed();
   if (texto.isEmpty()) texto = erro.text().trimmed();
+  // A session the server ended leaves the driver with nothing to say; the
+  // operator must still learn what failed.
+  if (texto.isEmpty())
+    texto = QStringLiteral("Conexão com o banco de dados perdida. Comando: %1").arg(NomeDoComando(sql));
   qCWarning(logDb).noquote() << "statement failed:" << NomeDoComando(sql) << "| SQLSTATE"
                              << (erro.nativeErrorCode().isEmpty() ? QStringLiteral("-") : erro.nativeErrorCode())
                              << "|" << texto;

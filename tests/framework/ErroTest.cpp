@@ -1,14 +1,14 @@
 // The error dialog against the real database: translation of a real
 // constraint violation, the technical text on the clipboard, the accounting
 // path with its clean-up, a failing translation, and errors escaping screen
-// handlers reaching the dialog instead of Qt.
+// handlers of a real screen reaching the dialog instead of Qt.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <functional>
 
@@ -21,6 +21,7 @@
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/RelatorioBandas.h"
+#include "framework/TF_LoginLiberacaoPesagemDesossa.h"
 #include "framework/TDataSet.h"
 #include "host/Query.h"
 #include "module/TF_Erro.h"
@@ -226,28 +227,55 @@ TEST_F(Erro, LowerCaseAccountingWordIsAnOrdinaryError) {
   EXPECT_EQ(Inconsistencias(), 0);
 }
 
-// A screen whose handlers fail: one connected to a button, one a key handler.
-class TTelaQueFalha : public TCapturaErros<QDialog> {
- public:
-  TTelaQueFalha() {
-    botao = new QToolButton(this);
-    ConectaProtegido(botao, &QToolButton::clicked, this, [] { throw ETerva(QStringLiteral("Falhou no clique")); });
+// A real screen's handler failing on a real database error: the release
+// login's OK, by its button and by Enter in the password field, on a session
+// the server ended. The error reaches the installed dialog instead of Qt and
+// the login stays open for another try.
+TEST_F(Erro, ErrorsEscapingAScreensHandlersReachTheInstalledDialog) {
+  const struct {
+    const char* nome;
+    std::function<void(TF_LoginLiberacaoPesagemDesossa&)> confirma;
+  } casos[] = {
+      {"OK clicked", [](TF_LoginLiberacaoPesagemDesossa& l) { QTest::mouseClick(l.SpeedButton2, Qt::LeftButton); }},
+      {"Enter in the password", [](TF_LoginLiberacaoPesagemDesossa& l) { QTest::keyClick(l.Edit2, Qt::Key_Return); }},
+  };
+  // Shown and filled in while the session is alive (showing it asks for the
+  // user's name); the session ends before the operator confirms.
+  std::vector<std::unique_ptr<TF_LoginLiberacaoPesagemDesossa>> logins;
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    auto& login = *logins.emplace_back(std::make_unique<TF_LoginLiberacaoPesagemDesossa>());
+    login.setAttribute(Qt::WA_DontShowOnScreen);
+    login.show();
+    login.Edit1->setText(QStringLiteral("supervisor"));
+    QTest::keyClicks(login.Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
   }
-  QToolButton* botao;
+  QSqlDatabase perdida = modulo->Banco().Conecta(QStringLiteral("erro_login_perdida"));
+  const int backend = TTestDatabase::Valor(perdida, QStringLiteral("select pg_backend_pid()")).toInt();
+  {
+    QSqlDatabase admin = modulo->Banco().ConectaAdmin(QStringLiteral("erro_login_admin"));
+    TTestDatabase::Executa(admin, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("erro_login_admin"));
+  DataModule_Library->Database1.Adota(perdida);
 
- protected:
-  void keyPressEvent(QKeyEvent*) override { throw ETerva(QStringLiteral("Falhou na tecla")); }
-};
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(casos[i].nome);
+    TF_LoginLiberacaoPesagemDesossa& login = *logins[i];
+    dialogos.Limpa();
+    QString memo;
+    EsperaErro(&memo);
+    casos[i].confirma(login);
+    EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Erro")});
+    EXPECT_FALSE(memo.trimmed().isEmpty());
+    EXPECT_TRUE(login.isVisible()) << "a failed OK does not close the login";
+    QTest::mouseClick(login.SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(login.isVisible()) << "Cancela still answers";
+  }
 
-TEST_F(Erro, ErrorsEscapingScreenHandlersReachTheInstalledDialog) {
-  TTelaQueFalha tela;
-  QString clique, tecla;
-  EsperaErro(&clique);
-  EsperaErro(&tecla);
-  tela.botao->click();
-  QTest::keyClick(&tela, Qt::Key_A);
-  EXPECT_EQ(clique, QStringLiteral("Falhou no clique"));
-  EXPECT_EQ(tecla, QStringLiteral("Falhou na tecla"));
+  DataModule_Library->Database1.Adota(modulo->Host());
+  perdida.close();
+  perdida = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("erro_login_perdida"));
 }
 
 }  // namespace

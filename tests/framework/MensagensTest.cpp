@@ -61,6 +61,15 @@ TEST_F(Mensagens, PanelModeShowsOneLineAndConfirmsWithF5) {
   TF_Mensagem m;
   m.DefinePainel(QStringLiteral("Caixa já pesada"), 30);
   dialogos.Responde(QStringLiteral("F_Mensagem"), [&](QDialog& d) {
+    EXPECT_TRUE(m.Panel1->isVisible());
+    EXPECT_EQ(m.Panel1->text(), QStringLiteral("Caixa já pesada"));
+    EXPECT_EQ(m.Panel1->font().pointSize(), 30);
+    // The caption fits the panel's width: laid out there, it takes one line.
+    const QFontMetrics metricas(m.Panel1->font());
+    const QRect area = m.Panel1->contentsRect();
+    EXPECT_LT(metricas.boundingRect(QRect(0, 0, area.width(), 10000), Qt::TextWordWrap, m.Panel1->text()).height(),
+              2 * metricas.lineSpacing());
+    EXPECT_LE(metricas.height(), area.height()) << "the line must not be cut";
     EXPECT_FALSE(m.pnlMsgLinhas->isVisible());
     EXPECT_FALSE(m.Label1->isVisible());
     EXPECT_TRUE(m.SpeedButton1->isVisible());

@@ -1,10 +1,16 @@
 // The list's handlers on a session the server has ended: a real click, in a
 // real event loop, reaches the module's error handler instead of Qt, and the
 // screen goes on answering.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/TF_LoginLiberacaoPesagemDesossa.h"
+#include "host/Erros.h"
+#include "host/Query.h"
 #include "tests/station/EstacaoFixture.h"
 
 namespace {
@@ -48,10 +54,77 @@ TEST_F(ListaProtegida, LocalizarOnASessionEndedByTheServerReachesTheHandlerAndTh
 
   // Still alive: a second click fails the same way, then "Sair" closes it.
   QTest::mouseClick(lista.B_Localiza, Qt::LeftButton);
-  EXPECT_EQ(erros.size(), 2);
+  ASSERT_EQ(erros.size(), 2);
+  EXPECT_FALSE(erros[1].isEmpty()) << "the second failure on the ended session must say something too";
   ASSERT_TRUE(lista.isVisible());
   QTest::mouseClick(lista.B_Sair, Qt::LeftButton);
   EXPECT_FALSE(lista.isVisible());
+}
+
+// The driver has nothing to say once the session is gone: the statement that
+// first meets the closed socket and every one after it must still carry a
+// text the operator can read.
+TEST_F(ListaProtegida, StatementsOnASessionEndedByTheServerCarryAText) {
+  EncerraSessaoNoServidor();
+  const struct {
+    const char* nome;
+    std::function<void()> comando;
+  } casos[] = {
+      {"open", [] { TQuery(QStringLiteral("select 1")).Open(); }},
+      {"exec", [] { TQuery(QStringLiteral("update terva_pcp.ordem_producao set situacao = situacao")).Exec(); }},
+      {"open again", [] { TQuery(QStringLiteral("select 2")).Open(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      c.comando();
+      ADD_FAILURE() << "a statement on an ended session succeeded";
+    } catch (const EBancoDados& erro) {
+      EXPECT_FALSE(erro.Mensagem().trimmed().isEmpty());
+    }
+  }
+}
+
+// A failure inside a modal dialog's own event loop: the release login that
+// "Encerrar Ordem" opens, run by the real dialog service, with the session
+// ended before its OK. The login's handler fails, the error reaches the
+// module's handler instead of Qt, and the dialog still answers "Cancela".
+TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInsideItsOwnLoop) {
+  TF_PesagemDesossa& lista = AbreLista();
+  ASSERT_TRUE(lista.B_Encerra->isVisible());
+  SelecionaOrdem(2);
+  EncerraSessaoNoServidor();
+  TServicoDialogos::Instala(nullptr);
+
+  bool loginVisto = false;
+  bool fechouComCancela = false;
+  QTimer operador;
+  operador.setInterval(20);
+  QObject::connect(&operador, &QTimer::timeout, [&] {
+    auto* login = qobject_cast<TF_LoginLiberacaoPesagemDesossa*>(QApplication::activeModalWidget());
+    if (!login || loginVisto) return;
+    loginVisto = true;
+    login->Edit1->setText(QStringLiteral("supervisor"));
+    QTest::keyClicks(login->Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
+    // Showing it already asked the ended session for the user's name.
+    const qsizetype antes = erros.size();
+    QTest::mouseClick(login->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(erros.size(), antes + 1);
+    EXPECT_EQ(remetentes.value(antes), login);
+    EXPECT_TRUE(login->isVisible()) << "the failed OK must leave the dialog open";
+    QTest::mouseClick(login->SpeedButton1, Qt::LeftButton);
+    fechouComCancela = !login->isVisible();
+  });
+  operador.start();
+  QTest::mouseClick(lista.B_Encerra, Qt::LeftButton);
+  operador.stop();
+  TServicoDialogos::Instala(&dialogos);
+
+  EXPECT_TRUE(loginVisto) << "the release login never opened";
+  EXPECT_TRUE(fechouComCancela);
+  ASSERT_FALSE(erros.isEmpty());
+  for (const QString& e : erros) EXPECT_FALSE(e.trimmed().isEmpty());
+  EXPECT_TRUE(lista.isVisible());
 }
 
 }  // namespace
