@@ -27,15 +27,19 @@ bool TF_LoginLiberacaoPesagemDesossa::TeclaEnter(QWidget*) {
 void TF_LoginLiberacaoPesagemDesossa::B_OkClick() {
   LiberaFoco();
   QString senha = RetiraSenha();
-  Conected = Database_Login.Abre(Edit1->text(), senha);
-  if (Conected) {
+  // Released only once the user is fully known: a failure looking up the
+  // code must not leave a release behind for a later Cancel.
+  Conected = false;
+  if (Database_Login.Abre(Edit1->text(), senha)) {
     Username = Edit1->text();
     UserCode = CodigoUsuario(Username);
+    Conected = true;
   }
   done(Conected ? Accepted : Rejected);
 }
 
 void TF_LoginLiberacaoPesagemDesossa::B_CancelClick() {
+  Conected = false;
   Edit2->clear();
   Database_Login.Fecha();
   TCF_Login::reject();

@@ -98,6 +98,7 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
 
   bool loginVisto = false;
   bool fechouComCancela = false;
+  bool liberadoAposCancela = true;
   QTimer operador;
   operador.setInterval(20);
   QObject::connect(&operador, &QTimer::timeout, [&] {
@@ -114,6 +115,7 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
     EXPECT_TRUE(login->isVisible()) << "the failed OK must leave the dialog open";
     QTest::mouseClick(login->SpeedButton1, Qt::LeftButton);
     fechouComCancela = !login->isVisible();
+    liberadoAposCancela = login->Conected;
   });
   operador.start();
   QTest::mouseClick(lista.B_Encerra, Qt::LeftButton);
@@ -122,6 +124,7 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
 
   EXPECT_TRUE(loginVisto) << "the release login never opened";
   EXPECT_TRUE(fechouComCancela);
+  EXPECT_FALSE(liberadoAposCancela) << "a cancelled login must release nothing, even after a failed OK";
   ASSERT_FALSE(erros.isEmpty());
   for (const QString& e : erros) EXPECT_FALSE(e.trimmed().isEmpty());
   EXPECT_TRUE(lista.isVisible());
