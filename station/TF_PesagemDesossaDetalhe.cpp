@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -45,7 +46,11 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
   ConectaBotoesDaBarra();
 }
 
-TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() { FechaBalancas(); }
+TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
+  FechaBalancas();
+  // The grid's model reads the totals' dataset, a member that goes before the widgets.
+  delete DBGrid1->model();
+}
 
 void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(B_Confirma); });
