@@ -5,6 +5,7 @@
 //   TF_PesagemDesossaDetalheCaptura.cpp      scale list, connections, readings
 //   TF_PesagemDesossaDetalheConfirmacao.cpp  the confirmation
 //   TF_PesagemDesossaDetalheTeclas.cpp       keys and toolbar clicks
+//   TF_PesagemDesossaDetalheTotais.cpp       totals, the weighing grid, LimpaDados
 //   TCicloPesagem                            the weighing cycle, without widgets
 #include "station/TF_PesagemDesossaDetalhe.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,11 +41,16 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
   AjustaSeparadores();
   PastaTemp = PastaConfiguracao();
   Label8->setText(QStringLiteral("0"));
+  CriaTotais();
   ConectaEventos();
   ConectaBotoesDaBarra();
 }
 
-TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() { FechaBalancas(); }
+TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
+  FechaBalancas();
+  // The grid's model reads the totals' dataset, a member that goes before the widgets.
+  delete DBGrid1->model();
+}
 
 void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(B_Confirma); });
@@ -202,8 +209,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
     Label16->setText(Ordem("DESCRICAO_LOTE").toString());
     id_parametro_lote = Ordem("ID_PARAMETRO_LOTE").toDouble();
   }
-  // The weighing grid comes with the totals; until then there is no last weighing.
-  SpeedButton11->setEnabled(false);
+  AbreGradePesagens();
 
   habilitadoUE = verifica_habilitado_ue();
   cxRadioGroup1Click();

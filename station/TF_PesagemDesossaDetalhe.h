@@ -14,6 +14,9 @@
 #include "scale/TConexaoBalanca.h"
 #include "scale/TParametrizacaoPeriferico.h"
 #include "station/TCicloPesagem.h"
+#include "host/Query.h"
+#include "station/TotaisPesagem.h"
+#include "traceability/CodigoRastreabilidade.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -254,6 +257,42 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // is not new when it is taken up again.
   QHash<const TConexaoBalanca*, bool> novaPesagemDaBalanca_;
   bool confirmando_ = false;
+
+  // ---- Totals, the weighing grid and the screen reset (TF_PesagemDesossaDetalheTotais.cpp) ----
+ public:
+  TTotaisPesagem totais{DataBase()};
+  // One totals panel: the columns "Registrado" and "Restante", each with a
+  // quantity, its unit, a weight and the weight's unit.
+  struct TPainelTotal {
+    QGroupBox* painel = nullptr;
+    QLabel *qtdeRegistrada = nullptr, *unidadeRegistrada = nullptr, *pesoRegistrado = nullptr,
+           *unidadePesoRegistrado = nullptr;
+    QLabel *qtdeRestante = nullptr, *unidadeRestante = nullptr, *pesoRestante = nullptr,
+           *unidadePesoRestante = nullptr;
+  };
+  TPainelTotal pnlTotalOP, pnlTotalProduto, pnlTotalDIA;
+  QLabel* lblUnidadeProduto = nullptr;
+  QLabel* lblUnidadeProdutoRestante = nullptr;
+  // The barcode-layout field found by the last LocalizaParametros.
+  std::optional<TCampoLayout> Q_ParametoCodigoBarras;
+
+  // Reopens the totals and the weighing grid for the selected order and
+  // product, and paints them.
+  void AtualizaGrids();
+  // After every confirmation: refresh, and the order's situation set once.
+  void TestaNumeracaoPecas();
+  // After a weighing and after refusals.
+  void LimpaDados();
+  void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
+
+ private:
+  void CriaTotais();
+  void AbreGradePesagens();
+  QGroupBox* CriaPainelTotal(TPainelTotal& painel, const QString& titulo, const QString& sufixo);
+  TEntradaTotais EntradaTotais() const;
+  void MostraTotais();
+  void Q_PrincipalAfterScroll();
+  void HabilitaClassificacao();
 };
 
 // The weighing screen while it is open.

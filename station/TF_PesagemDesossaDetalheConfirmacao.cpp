@@ -30,6 +30,7 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* sender) {
   Label28->show();
   Timer1->start();
   emit PesagemConfirmada(ciclo.captura.Peso_Gravar);
+  TestaNumeracaoPecas();
   if (prix) lblAguardandoPesagem->show();
 }
 
