@@ -80,4 +80,48 @@ inline QString ParametroProducao(const char* coluna) {
       .arg(QLatin1String(coluna));
 }
 
+// The hook-rack and balance-beam tares of a product (F8).
+inline const QString TarasGancheiraProduto = QStringLiteral(R"(SELECT COALESCE(TARA_GANCHEIRA, 0) TARA_GANCHEIRA,
+       COALESCE(TARA_BALANCIM, 0) TARA_BALANCIM
+  FROM TERVA_VEN.PRODUTO
+ WHERE CODIGO_PRODUTO = CAST(:CODIGO AS varchar)
+ ORDER BY SEQUENCIAL_PRODUTO
+ LIMIT 1)");
+
+// Whether a product is weighed in an industrial container, and its rod's tare.
+inline const QString RecipienteProduto = QStringLiteral(R"(SELECT COALESCE(UTILIZA_RECIPIENTE_INDUSTRIAL, 0) UTILIZA_RECIPIENTE_INDUSTRIAL,
+       COALESCE(TARA_VARA, 0) TARA_VARA
+  FROM TERVA_VEN.PRODUTO
+ WHERE CODIGO_PRODUTO = CAST(:CODIGO AS varchar)
+ ORDER BY SEQUENCIAL_PRODUTO
+ LIMIT 1)");
+
+// The container and rods of today's newest weighing of a product on the line.
+inline const QString UltimoRecipiente = QStringLiteral(R"(SELECT PD.ID_RECIPIENTE_INDUSTRIAL, COALESCE(PD.QTDE_VARA, 0) QTDE_VARA
+  FROM TERVA_PEC.PESAGEM_DESOSSA PD
+  JOIN TERVA_PCP.ORDEM_PRODUCAO O ON O.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO
+  JOIN TERVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = O.ID_TABELA_PCP
+  JOIN TERVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO
+ WHERE T.ID_LINHA_PRODUCAO = CAST(:ID_LINHA_PRODUCAO AS numeric)
+   AND P.CODIGO_PRODUTO = CAST(:CODIGO AS varchar)
+   AND CAST(PD.DATA_MOVIMENTO AS date) >= CURRENT_DATE
+ ORDER BY PD.ID_PESAGEM_DESOSSA DESC
+ LIMIT 1)");
+
+// The description of a product chosen in the search, within the row's family
+// when yield is controlled.
+inline const QString DescricaoProduto = QStringLiteral(R"(SELECT P.DESCRICAO
+  FROM TERVA_VEN.PRODUTO P
+ WHERE P.CODIGO_PRODUTO = CAST(:CODIGO AS varchar)
+   AND (CAST(:POR_FAMILIA AS numeric) = 0
+        OR P.CODIGO_MATERIAL IN (SELECT FM.CODIGO_MATERIAL FROM TERVA_PCP.FAMILIA_MATERIA_PRIMA FM
+                                  WHERE FM.ID_FAMILIA = CAST(:ID_FAMILIA AS numeric)))
+ ORDER BY P.SEQUENCIAL_PRODUTO
+ LIMIT 1)");
+
+// The raw-material product of an order.
+inline const QString MateriaPrimaOrdem = QStringLiteral(R"(SELECT SEQUENCIAL_PRODUTO
+  FROM TERVA_PCP.ORDEM_PRODUCAO
+ WHERE ID_ORDEM_PRODUCAO = CAST(:ID_ORDEM_PRODUCAO AS numeric))");
+
 }  // namespace sql_pesagem_desossa_detalhe

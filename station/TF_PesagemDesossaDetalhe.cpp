@@ -6,6 +6,8 @@
 //   TF_PesagemDesossaDetalheConfirmacao.cpp  the confirmation
 //   TF_PesagemDesossaDetalheTeclas.cpp       keys and toolbar clicks
 //   TF_PesagemDesossaDetalheTotais.cpp       totals, the weighing grid, LimpaDados
+//   TF_PesagemDesossaDetalheTaras.cpp        the mode switch and the tares
+//   TF_PesagemDesossaDetalheSelecoes.cpp     product and lot choice
 //   TCicloPesagem                            the weighing cycle, without widgets
 #include "station/TF_PesagemDesossaDetalhe.h"
 
@@ -42,6 +44,8 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
   PastaTemp = PastaConfiguracao();
   Label8->setText(QStringLiteral("0"));
   CriaTotais();
+  CriaControlesTara();
+  CriaControlesSelecao();
   ConectaEventos();
   ConectaBotoesDaBarra();
 }
@@ -66,8 +70,8 @@ void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaProtegido(b_Liga, &QCheckBox::toggled, this, [this](bool ligado) { ligado ? b_LigaOn() : b_LigaOff(); });
   ConectaProtegido(CheckBox1, &QCheckBox::toggled, this, [this] { AtualizaChavesCaptura(); });
   ConectaProtegido(ChkPesagemManual, &QCheckBox::toggled, this, [this] { AtualizaChavesCaptura(); });
-  for (TNumEdit* tara : {NumEdit1, edtTaraGancheira, edtTaraBalancim})
-    ConectaProtegido(tara, &QLineEdit::textChanged, this, [this] { AplicaTaras(); });
+  ConectaTaras();
+  ConectaSelecoes();
 }
 
 TF_PesagemDesossa& TF_PesagemDesossaDetalhe::Lista() const {
@@ -102,36 +106,6 @@ void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
   if (evento->isAccepted()) FechaBalancas();
 }
 
-// ---- Tares ------------------------------------------------------------------
-
-// The edits are where the operator types; the cycle reads the state.
-void TF_PesagemDesossaDetalhe::AplicaTaras() {
-  taras.Carretilha = NumEdit1->Value();
-  taras.Gancheira = edtTaraGancheira->Value();
-  taras.Balancim = edtTaraBalancim->Value();
-}
-
-void TF_PesagemDesossaDetalhe::MostraTaraTotal() {
-  Label19->setText(QLatin1Char('-') + Peso3(taras.Total()));
-  Label22->setText(QLatin1Char('-') + Peso3(taras.Total()));
-}
-
-void TF_PesagemDesossaDetalhe::CarregaTaraFixa() {
-  tara_fixa = false;
-  TQuery q(sql::TaraFixa);
-  q.Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa());
-  tara_fixa = q.Open() && q.Value(QStringLiteral("TARA_FIXA_DESOSSA")).toInt() == 1;
-  if (tara_fixa) {
-    NumEdit1->SetValue(q.Value(QStringLiteral("TARA_CARRETILHA")).toDouble());
-    edtTaraGancheira->SetValue(q.Value(QStringLiteral("TARA_GANCHEIRA")).toDouble());
-  }
-  NumEdit1->setEnabled(!tara_fixa);
-  edtTaraGancheira->setEnabled(!tara_fixa);
-  AplicaTaras();
-  tara_carretilha_produto = taras.Carretilha;
-  tara_gancheira_produto = taras.Gancheira;
-}
-
 // ---- Set-up -------------------------------------------------------------------
 
 void TF_PesagemDesossaDetalhe::FormShow() {
@@ -148,7 +122,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   Label28->hide();
   Timer1->stop();
   Panel_Etiqueta->hide();
-  codigoProdutoOld = 0;
+  codigoProdutoOld.clear();
 
   versaoControleEstoque = BuscaConfig("VERSAO_CONTROLE_ESTOQUE").toInt();
   utiliza_rendimento = BuscaConfig("coalesce(utiliza_rendimento,0)").toInt();
@@ -188,11 +162,11 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   Usuario_conectado = RetornaUsuario();
   HabilitaF1(false);
 
-  NumEdit1->SetValue(3.3);
-  edtTaraGancheira->SetValue(0);
+  tarasPesagem.NumEdit1 = 3.3;
+  tarasPesagem.edtTaraGancheira = 0;
   CarregaTaraFixa();
   Label8->setText(QStringLiteral("0.0"));
-  MostraTaraTotal();
+  MostraTara();
   HabilitaConfirma(false);
 
   arquivo_balanca = BuscaConfig("arquivo_balanca_desossa").toString();
@@ -271,12 +245,14 @@ void TF_PesagemDesossaDetalhe::AplicaReclassificacao() {
       Edit3->setReadOnly(true);
       Edit3->setStyleSheet(QStringLiteral("background: #D4D0C8;"));
       btnProduto->setEnabled(false);
+      SpeedButton1->setEnabled(false);
     }
     return;
   }
   Edit3->setReadOnly(false);
   Edit3->setStyleSheet(QString());
   btnProduto->setEnabled(true);
+  SpeedButton1->setEnabled(true);
   if (automaticaPermitida_) {
     CheckBox1->setEnabled(true);
     CheckBox1->setChecked(false);

@@ -17,6 +17,7 @@
 #include "host/Query.h"
 #include "station/TotaisPesagem.h"
 #include "traceability/CodigoRastreabilidade.h"
+#include "station/SelecaoProduto.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -139,7 +140,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // The weighing cycle: Pesando, Nova_Pesagem, Peso_Gravar and the pair
   // comparison live in ciclo.captura.
   TCicloPesagem ciclo;
-  TTaras taras;
   // One connection per distinct scale port (or address:port).
   QList<TConexaoBalanca*> FListaDeBalanca;
   QString PastaTemp;
@@ -149,7 +149,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   double PesoMinimoBalanca = 0;
   double numero_carcaca = 0;
   double id_parametro_lote = 0;
-  double codigoProdutoOld = 0;
+  QString codigoProdutoOld;
   bool verifica_forma_entrada = false;
   bool leitor_usb = false;
   int utiliza_rendimento = 0;
@@ -163,7 +163,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // ---- Set-up (TF_PesagemDesossaDetalhe.cpp) ----
   void FormShow() override;
   QVariant ParametroProducao(const char* coluna);
-  void CarregaTaraFixa();
   void AtualizaNumeroCarcaca();
   bool verifica_habilitado_ue();
   void AjustaSeparadores();
@@ -216,11 +215,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void AplicaPermissoes();
   void AplicaReclassificacao();
   void AbreEnderecamento();
-  void AplicaTaras();
-  void MostraTaraTotal();
 
   // Modes.
-  QString ValidaConfiguracao() const;
   bool ModoBalanca() const;
   bool ModoLeitor() const;
   bool RecusaLoteEncerrado();
@@ -293,6 +289,54 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void MostraTotais();
   void Q_PrincipalAfterScroll();
   void HabilitaClassificacao();
+
+  // ---- Tares, modes and selections (TF_PesagemDesossaDetalheTaras.cpp, ...Selecoes.cpp) ----
+ public:
+  // The tare panel: the cycle, the tare display and the recorded tare all
+  // take its total; the edits only show it.
+  TTarasPesagem tarasPesagem;
+  bool v_erro = false;
+  bool erroUSB = false;
+  bool ValidandoPallet = false;
+  QString vFormaMovimentacao;
+  double PesoMedioProduto = 0, PesoMinimo = 0;
+  QCheckBox* chkBalancim;
+  QLabel* lblTaraGancho;
+  QLabel* Label13;  // product description
+  QToolButton* SpeedButton1;  // product search (F3 in Edit3)
+  QFrame* pnlQtdManual;
+  TNumEdit* nEdtQtdManual;
+
+  void CarregaTaraFixa();
+  void NumEdit1Exit();
+  void edtTaraGancheiraExit();
+  void cbGancheiraClick();
+  void SpeedButton4Click(bool doBotao);
+  void chkBalancimClick();
+  void habilitaPaineisTara(const QString& codigoProduto);
+  void setTaraRecipiente();
+  void ChkPesagemManualClick();
+  void Edit2Exit();
+  void nEdtQtdManualExit();
+  void Edit3Exit();
+  void SpeedButton1Click();
+  void Edit4Exit();
+
+ private:
+  void CriaControlesTara();
+  void ConectaTaras();
+  void CriaControlesSelecao();
+  void ConectaSelecoes();
+  TModoEntrada Modo() const { return TModoEntrada(int(forma_)); }
+  TTaras TarasDoCiclo() const;
+  void PintaTaras();
+  void MostraTara();
+  // A refusal: its message (with the error sound), v_erro, the focus kept.
+  bool Recusa(const TRecusa& recusa, QWidget* foco);
+  void AplicaModo(const TResultadoModo& r);
+  TEntradaProduto EntradaProduto() const;
+  void AplicaProduto(const TResultadoProduto& r);
+  double brutoMostrado_ = 0;
 };
 
 // The weighing screen while it is open.

@@ -143,15 +143,16 @@ void TF_PesagemDesossaDetalhe::Recebe(const TLeituraBalanca& leitura) {
 }
 
 void TF_PesagemDesossaDetalhe::LeituraGenerica(double peso, bool estavel) {
-  Aplica(ciclo.LeituraGenerica(peso, estavel, taras));
+  Aplica(ciclo.LeituraGenerica(peso, estavel, TarasDoCiclo()));
 }
 
-void TF_PesagemDesossaDetalhe::LeituraFixa(const TLeituraFixa& leitura) { Aplica(ciclo.LeituraFixa(leitura, taras)); }
+void TF_PesagemDesossaDetalhe::LeituraFixa(const TLeituraFixa& leitura) { Aplica(ciclo.LeituraFixa(leitura, TarasDoCiclo())); }
 
 void TF_PesagemDesossaDetalhe::HabilitaConfirmaSemBalanca() { HabilitaConfirma(ciclo.ConfirmaSemBalanca()); }
 
 void TF_PesagemDesossaDetalhe::Aplica(const TResultadoLeitura& r) {
   if (r.Mostra) {
+    brutoMostrado_ = r.Bruto;
     Label8->setText(Peso3(r.Bruto));
     Label22->setText(Peso3(r.Liquido));
     EstiloPeso(Label22, Cor(r.Cor), 72);

@@ -36,80 +36,6 @@ void TF_PesagemDesossaDetalhe::HabilitaConfirma(bool habilitado) {
   B_Confirma->setEnabled(habilitado);
 }
 
-QString TF_PesagemDesossaDetalhe::ValidaConfiguracao() const {
-  const bool balanca = ModoBalanca();
-  if (parametroPeriferico.balancaComunicacao == QLatin1String("S") && parametroPeriferico.PortaComunicacao.isEmpty() &&
-      balanca && parametroPeriferico.TerminalSemPortaSerial == 0)
-    return QStringLiteral(". É necessário configurar a porta da Balança em Parâmetros de Produção!!");
-  if (parametroPeriferico.balancaComunicacao == QLatin1String("I") && parametroPeriferico.balancaIP.isEmpty() && balanca)
-    return QStringLiteral(". É necessário configurar o IP da Balança em Parâmetros de Produção!!");
-  if (parametroPeriferico.PortaComunicacaoLeitor.isEmpty() && ModoLeitor() &&
-      parametroPeriferico.TipoLeitor != QLatin1String("L"))
-    return QStringLiteral(". É necessário configurar a porta do Leitor em Parâmetros de Produção!!");
-  return {};
-}
-
-void TF_PesagemDesossaDetalhe::cxRadioGroup1Click() {
-  AjustaListaBalancas();
-  if (ModoBalanca()) cmbBalancaClick();
-  const QString erro = ValidaConfiguracao();
-  if (!erro.isEmpty()) {
-    MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("Terminal: ") + nomeTerminal + erro);
-    return;
-  }
-  Panel_Etiqueta->hide();
-  CheckBox2->setChecked(false);
-  verifica_forma_entrada = forma_ != feManual;
-  Panel3->setVisible(ModoBalanca());
-  cbGancheira->setEnabled(ModoBalanca());
-  if (!ModoBalanca()) cbGancheira->setChecked(false);
-  if (forma_ == feLeitor) {
-    Panel_Etiqueta->show();
-    CheckBox1->setEnabled(false);
-    HabilitaF1(false);
-    ciclo.Fecha();
-    Edit2->setReadOnly(true);
-    Panel9->hide();
-    b_Liga->setEnabled(false);
-    b_Liga->setChecked(false);
-  } else {
-    if (ModoBalanca()) {
-      b_Liga->setVisible(!arquivo_balanca.isEmpty());
-      if (arquivo_balanca.isEmpty() && qryBalanca->Linhas() > 0) {
-        qryBalanca->VaiPara(0);
-        cmbBalanca->setCurrentIndex(0);
-        CarregaBalancaSelecionada();
-      }
-      ciclo.Fecha();
-    }
-    if (forma_ == feLeitorBalanca) Panel_Etiqueta->show();
-    HabilitaF1(forma_ == feBalanca || forma_ == feManual);
-    if (forma_ == feManual) {
-      Panel9->hide();
-      cbGancheira->setChecked(false);
-    } else {
-      Panel9->show();
-      Edit2->setReadOnly(true);
-    }
-    // The mode change runs F1 as "E&ncerrar": the weighing starts closed.
-    if (f1Habilitado_ && !RecusaLoteEncerrado()) FechaPesagem();
-    const bool taraEditavel = ModoBalanca() && !tara_fixa;
-    Label25->setEnabled(taraEditavel);
-    NumEdit1->setEnabled(taraEditavel);
-    edtTaraGancheira->setEnabled(taraEditavel);
-  }
-  if (ModoLeitor() && parametroPeriferico.TipoLeitor == QLatin1String("L")) {
-    CheckBox2->setChecked(true);
-    CheckBox2->hide();
-    Panel_Etiqueta->show();
-  }
-  if (forma_ == feManual)
-    HabilitaConfirma(true);
-  else
-    HabilitaConfirmaSemBalanca();
-  ciclo.captura.Nova_Pesagem = true;
-}
-
 // ---- F1 -------------------------------------------------------------------------
 
 bool TF_PesagemDesossaDetalhe::RecusaLoteEncerrado() {
@@ -165,9 +91,10 @@ void TF_PesagemDesossaDetalhe::b_LigaOn() {
 }
 
 void TF_PesagemDesossaDetalhe::b_LigaOff() {
-  Edit2->setText(QLatin1Char('-') + Peso3(taras.Total()));
+  Edit2->setText(tarasPesagem.TextoTara());
+  brutoMostrado_ = 0;
   Label8->setText(Peso3(0));
-  Label22->setText(Peso3(-taras.Total()));
+  Label22->setText(Peso3(tarasPesagem.Liquido(0)));
   EstiloPeso(Label22, kVermelho, 72);
   HabilitaConfirmaSemBalanca();
   ciclo.Desliga();

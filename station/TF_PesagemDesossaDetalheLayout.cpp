@@ -233,7 +233,9 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelEntrada() {
   SpinGancheira->setRange(1, 12);
   taras->addWidget(Label25, 0, 0);
   taras->addWidget(NumEdit1, 0, 1);
-  taras->addWidget(new QLabel(QStringLiteral("Tara Gancheira"), Panel3), 1, 0);
+  auto* lblGancho = new QLabel(QStringLiteral("Tara Gancheira"), Panel3);
+  lblGancho->setObjectName(QStringLiteral("lblTaraGancho"));
+  taras->addWidget(lblGancho, 1, 0);
   taras->addWidget(edtTaraGancheira, 1, 1);
   taras->addWidget(new QLabel(QStringLiteral("Tara Balancim"), Panel3), 2, 0);
   taras->addWidget(edtTaraBalancim, 2, 1);

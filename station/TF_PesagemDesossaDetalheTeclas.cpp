@@ -65,6 +65,7 @@ void TF_PesagemDesossaDetalhe::FormKeyDown(int tecla, Qt::KeyboardModifiers modi
     case TAcaoTecla::Tara:
       if (!tara_fixa) NumEdit1->setFocus();
       break;
+    case TAcaoTecla::Gancheira: SpeedButton4Click(true); break;
     case TAcaoTecla::Manual: CheckBox2->setChecked(!CheckBox2->isChecked()); break;
     case TAcaoTecla::Parar:
       if (utilizaControleParadas_) {

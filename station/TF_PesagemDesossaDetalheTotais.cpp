@@ -209,13 +209,16 @@ void TF_PesagemDesossaDetalhe::LimpaDados() {
   Label22->setText(QStringLiteral("0.0"));
   // A reader weighs one label at a time: the weighing closes after each,
   // except on reclassification orders, which weigh on.
-  if (ModoLeitor() && Ordem("OPERACAO").toString() != QLatin1String("R")) {
+  if (ModoLeitor() && Ordem("OPERACAO").toString() != QLatin1String("R") && vFormaMovimentacao != QLatin1String("S")) {
     ciclo.captura.Nova_Pesagem = false;
     ciclo.captura.Pesando = false;
   }
   totais.Q_Principal().Reabre();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
-  if (versaoControleEstoque != 1) Edit2->SetValue(0);
+  if (versaoControleEstoque != 1) {
+    Edit2->SetValue(0);
+    nEdtQtdManual->SetValue(1);
+  }
   for (QComboBox* combo : {DBLookupComboBox1, DBLookupComboBox3, DBLookupComboBox2})
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }

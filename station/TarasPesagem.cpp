@@ -2,8 +2,8 @@
 
 namespace {
 
-const QString kAbrir = QStringLiteral("F1-&Abrir");
-const QString kEncerrar = QStringLiteral("F1-E&ncerrar");
+using pintura_peso::kAbrir;
+using pintura_peso::kEncerrar;
 
 TRecusa TaraNegativa(const char* qual) {
   return {QStringLiteral("Valor da tara %1 não pode ser menor que zero!").arg(QLatin1String(qual)), 20};
@@ -23,8 +23,6 @@ QChar LetraModo(TModoEntrada modo) {
 
 bool ModoBalanca(TModoEntrada modo) { return modo == TModoEntrada::Balanca || modo == TModoEntrada::LeitorBalanca; }
 bool ModoLeitor(TModoEntrada modo) { return modo == TModoEntrada::Leitor || modo == TModoEntrada::LeitorBalanca; }
-
-QString Peso3(double valor) { return QString::number(valor, 'f', 3); }
 
 // ---- Tares ----------------------------------------------------------------
 

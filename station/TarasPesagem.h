@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "scale/TParametrizacaoPeriferico.h"
+#include "station/PinturaPeso.h"
 
 // The item index of the mode radio group.
 enum class TModoEntrada : int { Balanca = 0, Manual = 1, Leitor = 2, LeitorBalanca = 3 };
@@ -17,8 +18,8 @@ QChar LetraModo(TModoEntrada modo);
 bool ModoBalanca(TModoEntrada modo);
 bool ModoLeitor(TModoEntrada modo);
 
-// "0.000", the tare and net displays' format.
-QString Peso3(double valor);
+// "0.000", the tare and net displays' format: the screen's own.
+using pintura_peso::Peso3;
 
 // A handler's refusal: the message for the operator and how large to show it.
 struct TRecusa {

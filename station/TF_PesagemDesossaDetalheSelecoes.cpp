@@ -1,0 +1,193 @@
+// Product and lot choice. TSelecaoProduto decides from the selected order and
+// production row; the screen paints the product, applies its tares and shows
+// a refusal, which also sets v_erro for the label-driven callers.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "framework/ErroNaoTratado.h"
+#include "framework/Mensagens.h"
+#include "framework/ServicoDialogos.h"
+#include "framework/TDataSet.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TNumEdit.h"
+#include "host/Query.h"
+#include "station/SqlPesagemDesossaDetalhe.h"
+#include "station/TF_PesagemDesossa.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+namespace sql = sql_pesagem_desossa_detalhe;
+
+namespace {
+
+// F3 inside the edit presses its search button; a disabled button stays still.
+void F3Pesquisa(QLineEdit* edit, QToolButton* botao) {
+  auto* atalho = new QShortcut(QKeySequence(Qt::Key_F3), edit);
+  atalho->setContext(Qt::WidgetShortcut);
+  ConectaProtegido(atalho, &QShortcut::activated, botao, [botao] { botao->click(); });
+}
+
+// The search dialog takes a statement without parameters: the order's ids
+// go in as numeric literals. They come from the database, never from typing,
+// and a value that is no whole number becomes NULL.
+QString LiteralNumerico(const QVariant& valor) {
+  bool ok = false;
+  const qlonglong n = valor.toLongLong(&ok);
+  return ok && !valor.isNull() ? QString::number(n) : QStringLiteral("CAST(NULL AS numeric)");
+}
+
+}  // namespace
+
+void TF_PesagemDesossaDetalhe::CriaControlesSelecao() {
+  QWidget* cabecalho = Edit3->parentWidget();
+  auto* grade = static_cast<QGridLayout*>(cabecalho->layout());
+  auto* produto = new QWidget(cabecalho);
+  auto* linha = new QHBoxLayout(produto);
+  linha->setContentsMargins(0, 0, 0, 0);
+  grade->removeWidget(Edit3);
+  Edit3->setParent(produto);
+  linha->addWidget(Edit3, 1);
+  SpeedButton1 = new QToolButton(produto);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setText(QStringLiteral("..."));
+  linha->addWidget(SpeedButton1);
+  grade->addWidget(produto, 1, 1);
+  Label13 = new QLabel(QStringLiteral("-"), cabecalho);
+  Label13->setObjectName(QStringLiteral("Label13"));
+  Label13->setStyleSheet(QStringLiteral("font: bold 12pt;"));
+  grade->addWidget(Label13, 4, 1, 1, 6);
+}
+
+void TF_PesagemDesossaDetalhe::ConectaSelecoes() {
+  ConectaProtegido(Edit3, &QLineEdit::editingFinished, this, [this] { Edit3Exit(); });
+  ConectaProtegido(Edit4, &QLineEdit::editingFinished, this, [this] { Edit4Exit(); });
+  ConectaProtegido(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  F3Pesquisa(Edit3, SpeedButton1);
+}
+
+// ---- Product --------------------------------------------------------------------
+
+TEntradaProduto TF_PesagemDesossaDetalhe::EntradaProduto() const {
+  TEntradaProduto e;
+  e.Edit3 = Edit3->text().trimmed().toUpper();
+  e.codigoProdutoOld = codigoProdutoOld;
+  e.Edit3SomenteLeitura = Edit3->isReadOnly();
+  e.regra.versaoControleEstoque = versaoControleEstoque;
+  e.regra.utiliza_rendimento = utiliza_rendimento;
+  e.regra.exigeMateriaPrimaOP = exigeMateriaPrimaOP;
+  const TDataSet& parametros = *Lista().Q_Parametros;
+  e.regra.RECLAS_PRODUTOS_ENTR_DESOSSA =
+      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() : 0;
+  e.regra.permitir_subst_mp_ent_prod = Linha_("PERMITIR_SUBST_MP_ENT_PROD").toInt();
+  e.regra.temFamilia = !Ordem("ID_FAMILIA").isNull();
+  e.codigo_empresa = Empresa();
+  e.ID_TABELA_PCP = Ordem("ID_TABELA_PCP");
+  TQuery materiaPrima(sql::MateriaPrimaOrdem);
+  materiaPrima.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), Ordem("ID_ORDEM_PRODUCAO"));
+  if (materiaPrima.Open()) e.SEQUENCIAL_PRODUTO_OP = materiaPrima.Value(0);
+  e.ID_FAMILIA = Ordem("ID_FAMILIA");
+  e.DESC_FAMILIA = Ordem("DESC_FAMILIA").toString();
+  e.NUMERO_LOTE = Ordem("NUMERO_LOTE").toString();
+  e.DESCRICAO_LOTE = Ordem("DESCRICAO_LOTE").toString();
+  e.limite_peso_minimo =
+      Q_Parametros->TemRegistro() ? Q_Parametros->Valor(QStringLiteral("LIMITE_PESO_MINIMO")).toDouble() : 0;
+  e.id_parametro_lote = id_parametro_lote;
+  e.modo = Modo();
+  e.pesagemFechada = !ciclo.captura.Pesando;
+  e.erroUSB = erroUSB;
+  return e;
+}
+
+void TF_PesagemDesossaDetalhe::Edit3Exit() {
+  const TEntradaProduto entrada = EntradaProduto();
+  Edit3->setText(entrada.Edit3);
+  AplicaProduto(TSelecaoProduto(DataBase()).Edit3Exit(entrada));
+}
+
+void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
+  if (!r.ignorado) {
+    v_erro = false;
+    tarasPesagem.vTaraBalancim = 0;
+    if (r.recarregaLote) {
+      codigoProdutoOld = r.codigoProdutoOld;
+      Edit4->setText(r.Edit4);
+      Label16->setText(r.Label16);
+    }
+    tarasPesagem.habilitaPaineisTara(r.utiliza_recipiente_industrial, r.tara_vara, Modo());
+    setTaraRecipiente();
+  }
+  if (r.F1Habilitado) HabilitaF1(*r.F1Habilitado);
+  if (r.recusa.Recusou()) {
+    if (r.limpaEdit3) Edit3->clear();
+    if (r.ValidandoPallet) ValidandoPallet = *r.ValidandoPallet;
+    if (r.Nova_Pesagem) ciclo.captura.Nova_Pesagem = *r.Nova_Pesagem;
+    Recusa(r.recusa, r.focaEdit3 ? Edit3 : nullptr);
+    v_erro = r.v_erro;
+    return;
+  }
+  if (r.encontrado) {
+    Label13->setText(r.Label13);
+    if (!r.vFormaMovimentacao.isEmpty()) vFormaMovimentacao = r.vFormaMovimentacao;
+    PesoMedioProduto = r.PesoMedioProduto;
+    PesoMinimo = r.PesoMinimo;
+    PesoMinimoBalanca = r.PesoMinimoBalanca;
+    AtualizaChavesCaptura();
+    TTarasFixas fixas;
+    fixas.TARA_CARRETILHA = ParametroProducao("TARA_CARRETILHA").toDouble();
+    fixas.TARA_GANCHEIRA = ParametroProducao("TARA_GANCHEIRA").toDouble();
+    // The tare panel shows in the scale modes only.
+    const TRecusa balancim = tarasPesagem.AplicaTarasProduto(r.taras, fixas, ModoBalanca(), true);
+    PintaTaras();
+    Edit2->SetValue(tarasPesagem.Liquido(brutoMostrado_));
+    // The beam's own notice: the product itself is accepted.
+    if (balancim.Recusou()) ExibeMensagem(balancim.mensagem, balancim.fonte);
+    if (r.executaF1) SpeedButton10Click();
+  } else if (!r.ignorado) {
+    Label13->setText(r.Label13);
+  }
+  if (r.btnOpVisivel) btnOp->setVisible(*r.btnOpVisivel);
+  tara_carretilha_produto = tarasPesagem.NumEdit1;
+  tara_gancheira_produto = tarasPesagem.edtTaraGancheira;
+  if (r.AtualizaGrids) AtualizaGrids();
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton1Click() {
+  const TEntradaProduto e = EntradaProduto();
+  QString statement = sqlBuscaProduto(e.regra, true);
+  statement.replace(QStringLiteral(":ID_TABELA_PCP"), LiteralNumerico(e.ID_TABELA_PCP))
+      .replace(QStringLiteral(":SEQUENCIAL_PRODUTO_OP"), LiteralNumerico(e.SEQUENCIAL_PRODUTO_OP))
+      .replace(QStringLiteral(":ID_FAMILIA"), LiteralNumerico(e.ID_FAMILIA))
+      .replace(QStringLiteral(":CODIGO_EMPRESA"), LiteralNumerico(e.codigo_empresa));
+  TF_PesquisaGlobal5 pesquisa(this);
+  const QVariant escolhido = pesquisa.Open(statement, 1, 2, 3, pgWordSearch);
+  if (!escolhido.isNull()) Edit3->setText(escolhido.toString());
+  const QString codigo = Edit3->text().trimmed();
+  if (codigo.isEmpty() || codigo == QLatin1String("0")) return;
+  TQuery descricao(sql::DescricaoProduto);
+  descricao.Bind(QStringLiteral("CODIGO"), codigo)
+      .Bind(QStringLiteral("POR_FAMILIA"), utiliza_rendimento == 1 && e.regra.temFamilia ? 1 : 0)
+      .Bind(QStringLiteral("ID_FAMILIA"), e.ID_FAMILIA.isNull() ? QVariant(0) : e.ID_FAMILIA);
+  if (descricao.Open()) Label13->setText(descricao.Value(0).toString());
+  Edit3Exit();
+}
+
+// ---- Lot ------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::Edit4Exit() {
+  const auto r = TSelecaoProduto(DataBase())
+                     .Edit4Exit(Edit4->text(), versaoControleEstoque, utiliza_rendimento, Empresa(),
+                                Ordem("ID_FAMILIA"), Ordem("DESC_FAMILIA").toString(), Modo());
+  if (!r) return;
+  id_parametro_lote = r->id_parametro_lote;
+  Label16->setText(r->Label16);
+  if (r->F1Habilitado) HabilitaF1(*r->F1Habilitado);
+  if (!r->erro.isEmpty()) {
+    v_erro = true;
+    TocarSom(1);
+    MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), r->erro);
+  }
+}

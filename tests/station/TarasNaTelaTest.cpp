@@ -1,0 +1,112 @@
+// The tare panel, the mode switch and the product choice on the weighing
+// screen, with the scale simulator: what the operator types reaches the
+// tare display, the live net and the refusals.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "framework/TNumEdit.h"
+#include "tests/station/CapturaFixture.h"
+
+namespace {
+
+class TTarasNaTela : public TCapturaBalanca {
+ protected:
+  void SetUp() override {
+    TCapturaBalanca::SetUp();
+    // The product edit open at the scale; product 2003 is order 3's own,
+    // here weighed on a carriage rather than in a container.
+    Sql(QStringLiteral("update terva_pcp.parametros set reclas_produtos_entr_desossa = 1;"
+                       "update terva_ven.produto set tara_carretilha = 2.5, utiliza_recipiente_industrial = 0 "
+                       "where codigo_produto = '2003'"));
+  }
+
+  TF_PesagemDesossaDetalhe& Abre(int porta) {
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta);
+    tela.activateWindow();
+    QApplication::setActiveWindow(&tela);
+    dialogos.Limpa();
+    return tela;
+  }
+
+  // Types into the edit and leaves it with Tab, as the operator does.
+  static void Digita(QLineEdit* edit, const QString& texto) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+
+  // The message forms' texts, one line each.
+  QString Exibidos() const { return dialogos.TextosExibidos().join(QLatin1Char(' ')).simplified(); }
+};
+
+TEST_F(TTarasNaTela, TypingAProductChangesTheTareAndTheLiveNet) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("20")});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("12.500"); }));
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));  // the station's carriage tare
+  EXPECT_EQ(tela.Label22->text(), QStringLiteral("9.200"));
+
+  Digita(tela.Edit3, QStringLiteral("2003"));
+  EXPECT_FALSE(tela.v_erro);
+  EXPECT_NE(tela.Label13->text(), QStringLiteral("-"));
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-2.500"));
+  EXPECT_DOUBLE_EQ(tela.NumEdit1->Value(), 2.5);
+  // The next frame is netted with the product's tare.
+  EXPECT_TRUE(EsperaAte([&] { return tela.Label22->text() == QLatin1String("10.000"); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty());
+}
+
+TEST_F(TTarasNaTela, RefusalsShowTheirMessageSetTheErrorAndKeepTheFocus) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  struct {
+    const char* caso;
+    QLineEdit* edit;
+    QString texto;
+    QString mensagem;
+    QWidget* foco;
+  } casos[] = {
+      {"product outside the statement", tela.Edit3, QStringLiteral("1001"),
+       QStringLiteral("O Produto 1001 não está cadastrado como Matéria-Prima na OP 1! Verifique!"), nullptr},
+      {"negative carriage tare", tela.NumEdit1, QStringLiteral("-1"),
+       QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), tela.NumEdit1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    dialogos.Limpa();
+    tela.v_erro = false;
+    dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(QDialog::Accepted); });
+    Digita(c.edit, c.texto);
+    EXPECT_TRUE(tela.v_erro);
+    EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Mensagem")});
+    EXPECT_TRUE(Exibidos().contains(c.mensagem)) << Exibidos().toStdString();
+    EXPECT_EQ(dialogos.Sons(), QList<TSom>{TSom::Erro});
+    if (c.foco) EXPECT_EQ(tela.focusWidget(), c.foco);
+  }
+  // The refused tare is not the one in force.
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));
+}
+
+TEST_F(TTarasNaTela, ChoosingTheScaleModeWithoutTheScalesAddressSaysSo) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  // The mode reads the station's scale again: its network scale lost its address.
+  Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set comunicacao = 'I', ip = null"));
+  dialogos.RespondeMensagem(QMessageBox::Ok);
+  tela.v_erro = false;
+  tela.cxRadioGroup1->button(feBalanca)->click();  // the group is hidden in this version
+  EXPECT_TRUE(dialogos.Mensagens().contains(
+      QStringLiteral("Terminal: ") + tela.nomeTerminal +
+      QStringLiteral(". É necessário configurar o IP da Balança em Parâmetros de Produção!!")))
+      << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
+  EXPECT_TRUE(tela.v_erro);
+}
+
+}  // namespace
