@@ -142,8 +142,9 @@ TEST_F(Credenciais, VerificaSenhaAcceptsOnlyTheRightPairAndRefusesAllElseAlike) 
       EXPECT_TRUE(TLogCapturado::Texto().contains(QString::fromLatin1(caso.usuario).toLower())) << caso.nome;
     }
     EXPECT_FALSE(TudoExibido().contains(caso.senha, Qt::CaseInsensitive)) << caso.nome;
-    if (caso.senha.compare(QString::fromLatin1(caso.usuario), Qt::CaseInsensitive) != 0)
+    if (caso.senha.compare(QString::fromLatin1(caso.usuario), Qt::CaseInsensitive) != 0) {
       EXPECT_FALSE(TLogCapturado::Texto().contains(caso.senha, Qt::CaseInsensitive)) << caso.nome;
+    }
   }
 }
 
@@ -185,7 +186,9 @@ TEST_F(Credenciais, ReleaseLoginClosesEitherWayAndTellsTheCallerWho) {
       EXPECT_TRUE(dialogo.Username.isEmpty());
       EXPECT_TRUE(TLogCapturado::Texto().contains(QString::fromLatin1(caso.usuario).toLower())) << caso.nome;
     }
-    if (!caso.senha.isEmpty()) EXPECT_FALSE(TLogCapturado::Texto().contains(caso.senha)) << caso.nome;
+    if (!caso.senha.isEmpty()) {
+      EXPECT_FALSE(TLogCapturado::Texto().contains(caso.senha)) << caso.nome;
+    }
   }
 }
 

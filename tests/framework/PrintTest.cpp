@@ -145,7 +145,7 @@ TEST(RelatorioBandas, ABandTallerThanAPageContinuesOnTheNextPagesBetweenHeaderAn
   const qreal cabecalho = impressora->resolution() * 20 / 25.4;
   QImage medida(1, 1, QImage::Format_RGB32);
   QPainter p(&medida);
-  TContextoBanda ctx{p, qreal(impressora->resolution())};
+  TContextoBanda ctx{p, qreal(impressora->resolution()), 0, 0, {}};
   const qreal rodape = relatorio.RodapePagina.altura(ctx, util.width());
   corpoDaPagina = QRectF(util.left(), cabecalho, util.width(), util.height() - cabecalho - rodape);
 
