@@ -17,7 +17,7 @@ namespace {
 
 // What a view paints in a cell: its delegate's text for the shown value.
 QString TextoPintado(QAbstractItemView* grade, const QModelIndex& indice) {
-  auto* delegado = qobject_cast<QStyledItemDelegate*>(grade->itemDelegate(indice));
+  auto* delegado = qobject_cast<QStyledItemDelegate*>(grade->itemDelegateForIndex(indice));
   return delegado ? delegado->displayText(indice.data(), grade->locale()) : indice.data().toString();
 }
 
