@@ -237,7 +237,9 @@ TEST(OrdemEscolhida, Version2LocksTheProductUnlessReclassificationOrLabelMovemen
                                                     QString::fromLatin1(c.forma), c.reclas);
     EXPECT_EQ(r.Edit3SomenteLeitura, c.somenteLeitura);
     EXPECT_EQ(r.limpaEdit3, c.somenteLeitura.value_or(true));
-    if (c.somenteLeitura) EXPECT_EQ(r.buscaProdutoHabilitada, !*c.somenteLeitura);
+    if (c.somenteLeitura) {
+      EXPECT_EQ(r.buscaProdutoHabilitada, !*c.somenteLeitura);
+    }
     EXPECT_EQ(r.vFormaMovimentacao, QString::fromLatin1(c.forma));
   }
   EXPECT_TRUE(cmbOrdemProducaoClick(2, "D", "", 0).vFormaMovimentacao.isEmpty());

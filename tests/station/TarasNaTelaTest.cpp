@@ -87,7 +87,9 @@ TEST_F(TTarasNaTela, RefusalsShowTheirMessageSetTheErrorAndKeepTheFocus) {
     EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Mensagem")});
     EXPECT_TRUE(Exibidos().contains(c.mensagem)) << Exibidos().toStdString();
     EXPECT_EQ(dialogos.Sons(), QList<TSom>{TSom::Erro});
-    if (c.foco) EXPECT_EQ(tela.focusWidget(), c.foco);
+    if (c.foco) {
+      EXPECT_EQ(tela.focusWidget(), c.foco);
+    }
   }
   // The refused tare is not the one in force.
   EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));

@@ -50,7 +50,9 @@ TEST(TarasRecipiente, NoContainerInUseKeepsTheCarriageTareInTheDisplay) {
     t.habilitaPaineisTara(c.usaRecipiente, 0.350, c.modo);
     t.setTaraRecipiente(c.escolhido);
     EXPECT_EQ(t.TextoTara(), c.tara);
-    if (!t.paineis.pnlRecipienteIndustrial || !c.escolhido) EXPECT_EQ(t.edtVaras, 0);
+    if (!t.paineis.pnlRecipienteIndustrial || !c.escolhido) {
+      EXPECT_EQ(t.edtVaras, 0);
+    }
     EXPECT_NE(t.paineis.pnlRecipienteIndustrial, t.paineis.pnlTaraGancheira);
   }
 }
@@ -93,7 +95,9 @@ TEST(Balancim, NeedsAProductWithABeamTare) {
     t.vTaraBalancim = c.vTaraBalancim;
     const TRecusa r = t.MarcaBalancim(c.marca, c.temProduto);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
-    if (r.Recusou()) EXPECT_EQ(r.fonte, 18);
+    if (r.Recusou()) {
+      EXPECT_EQ(r.fonte, 18);
+    }
     EXPECT_EQ(t.chkBalancim, c.marcado);
     EXPECT_DOUBLE_EQ(t.edtTaraBalancim, c.tara);
     EXPECT_EQ(t.TextoTara(), "-" + Peso3(0.5 + c.tara));
