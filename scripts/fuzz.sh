@@ -9,10 +9,10 @@ source "$here/env.sh"
 segundos="${1:-600}"
 build="$DEBONING_ROOT/build-fuzz"
 export CCACHE_BASEDIR="$DEBONING_ROOT" CCACHE_NOHASHDIR=1
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$DEBONING_ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDEBONING_FUZZ=ON \
-    -DDEBONING_BENCH=OFF >/dev/null
-fi
+# Configured every time (quick when nothing changed), so the list of
+# targets below is never older than the tree.
+cmake -S "$DEBONING_ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDEBONING_FUZZ=ON \
+  -DDEBONING_BENCH=OFF >/dev/null
 alvos=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | grep -v '_autogen' | sort -u)
 [ -n "$alvos" ] || { echo "fuzz: no fuzz targets" >&2; exit 1; }
 # shellcheck disable=SC2086
