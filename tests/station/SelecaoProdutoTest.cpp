@@ -8,21 +8,13 @@
 
 #include "host/Query.h"
 #include "station/SelecaoProduto.h"
+#include "tests/station/SuiteEmTransacao.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-class SelecaoProduto : public ::testing::Test {
+class SelecaoProduto : public TSuiteEmTransacao {
  protected:
-  static void SetUpTestSuite() { modulo_ = new TModuloNoBanco(); }
-  static void TearDownTestSuite() {
-    delete modulo_;
-    modulo_ = nullptr;
-  }
-  void SetUp() override { Sql("BEGIN"); }
-  void TearDown() override { Sql("ROLLBACK"); }
-  static void Sql(const QString& comando) { TTestDatabase::Executa(modulo_->Host(), comando); }
-
   static TEntradaProduto Entrada(const char* codigo) {
     TEntradaProduto e;
     e.Edit3 = QString::fromLatin1(codigo);
@@ -51,10 +43,7 @@ class SelecaoProduto : public ::testing::Test {
     return codigos;
   }
 
-  static TModuloNoBanco* modulo_;
 };
-
-TModuloNoBanco* SelecaoProduto::modulo_ = nullptr;
 
 TEST_F(SelecaoProduto, StatementRulesPickTheSubSelects) {
   // 9001: a composite of 2001 alone; 9002: a substitute of 2001's material

@@ -5,23 +5,13 @@
 #include <memory>
 
 #include "station/TotaisPesagem.h"
+#include "tests/station/SuiteEmTransacao.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-class TotaisPesagem : public ::testing::Test {
+class TotaisPesagem : public TSuiteEmTransacao {
  protected:
-  static void SetUpTestSuite() { modulo_ = new TModuloNoBanco(); }
-  static void TearDownTestSuite() {
-    delete modulo_;
-    modulo_ = nullptr;
-  }
-  void SetUp() override { Sql("BEGIN"); }
-  void TearDown() override { Sql("ROLLBACK"); }
-
-  static void Sql(const QString& comando) { TTestDatabase::Executa(modulo_->Host(), comando); }
-  static QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
-
   // A table of today on line 1 with one order of a new product.
   static void Ordem(int tabela, const char* origem, int ordem, int produto, double pesoBruto, const char* unidade,
                     double quantidade) {
@@ -63,10 +53,7 @@ class TotaisPesagem : public ::testing::Test {
     return e;
   }
 
-  static TModuloNoBanco* modulo_;
 };
-
-TModuloNoBanco* TotaisPesagem::modulo_ = nullptr;
 
 TEST_F(TotaisPesagem, UnitOrderOfFiftyPiecesAfterThreeWeighings) {
   Ordem(900, "P", 901, 9001, 2, "UN", 50);

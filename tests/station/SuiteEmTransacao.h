@@ -1,0 +1,26 @@
+#pragma once
+// A suite bound to one database copy the way the host binds the module,
+// each test inside a transaction rolled back at its end, so the tests of a
+// suite never see each other's rows and the copy is made once.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QVariant>
+
+#include "tests/support/TestDatabase.h"
+
+class TSuiteEmTransacao : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { modulo_ = new TModuloNoBanco(); }
+  static void TearDownTestSuite() {
+    delete modulo_;
+    modulo_ = nullptr;
+  }
+  void SetUp() override { Sql("BEGIN"); }
+  void TearDown() override { Sql("ROLLBACK"); }
+
+  static void Sql(const QString& comando) { TTestDatabase::Executa(modulo_->Host(), comando); }
+  static QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
+
+  inline static TModuloNoBanco* modulo_ = nullptr;
+};
