@@ -116,6 +116,7 @@ TQuery& TQuery::Bind(const QString& nome, const QVariant& valor) {
 
 TQuery& TQuery::Exec() {
   const QString sql = linhas_.join(QLatin1Char('\n'));
+  registro_.reset();
   query_ = QSqlQuery(db_);
   query_.setForwardOnly(true);
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
@@ -137,15 +138,20 @@ bool TQuery::Open() {
   return query_.next();
 }
 
+const QSqlRecord& TQuery::Registro() const {
+  if (!registro_) registro_ = query_.record();
+  return *registro_;
+}
+
 QVariant TQuery::Value(const QString& coluna) const {
-  const int i = query_.record().indexOf(coluna);
+  const int i = Registro().indexOf(coluna);
   if (i < 0) throw ETerva(QStringLiteral("Campo %1 não encontrado.").arg(coluna));
   return query_.value(i);
 }
 
 QVariant TQuery::Value(int indice) const { return query_.value(indice); }
-int TQuery::Colunas() const { return query_.record().count(); }
-QString TQuery::NomeColuna(int indice) const { return query_.record().fieldName(indice); }
+int TQuery::Colunas() const { return Registro().count(); }
+QString TQuery::NomeColuna(int indice) const { return Registro().fieldName(indice); }
 int TQuery::LinhasAfetadas() const { return query_.numRowsAffected(); }
 
 QVariant NuloNumero() { return QVariant(QMetaType::fromType<double>()); }

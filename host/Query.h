@@ -4,8 +4,11 @@
 // guards for transactions and savepoints that every multi-statement write uses.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 #include "host/Erros.h"
 
@@ -45,10 +48,15 @@ class TQuery {
   QSqlQuery& Qt() { return query_; }
 
  private:
+  // The result's columns, read from the driver once per run: asking it for
+  // every value by name rebuilds a record of every column with its value.
+  const QSqlRecord& Registro() const;
+
   QSqlDatabase db_;
   QStringList linhas_;
   QList<QPair<QString, QVariant>> parametros_;
   QSqlQuery query_;
+  mutable std::optional<QSqlRecord> registro_;
 };
 
 // Typed nulls, so a null parameter still tells the server its type.
