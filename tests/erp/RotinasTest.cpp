@@ -321,8 +321,20 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
                                         " '2026-01-02 12:00'))")).toDouble(),
                    36.0);
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select terva_ven.peso_bruto_produto(201, 1, 1)")).toDouble(), 0.67);
-  EXPECT_EQ(Valor(QStringLiteral("select to_char(1234.5, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.''')")).toString(),
-            QStringLiteral("1.234,50"));
+  // Oracle's TO_CHAR with the separators of its third argument, for every
+  // argument type a layout query hands it; literal '.' and ',' stay as written.
+  for (const auto& [expressao, esperado] : {
+           std::pair{"1234.5, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''", "1.234,50"},
+           std::pair{"1234.5::float8, 'FM9G990D000', 'nls_numeric_characters = '',.'''", "1.234,500"},
+           std::pair{"1234567::bigint, 'FM9G999G990', 'NLS_NUMERIC_CHARACTERS='',.'''", "1.234.567"},
+           std::pair{"(-7)::integer, 'FM990D0', 'NLS_NUMERIC_CHARACTERS='',.'''", "-7,0"},
+           std::pair{"1234.5, 'FM9,990.00', 'NLS_NUMERIC_CHARACTERS='',.'''", "1,234.50"},
+           std::pair{"1234.5, 'FM9G990D00', null", "1,234.50"},
+           std::pair{"null::numeric, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''", "(null)"}}) {
+    SCOPED_TRACE(expressao);
+    const QVariant valor = Valor(QStringLiteral("select to_char(%1)").arg(QLatin1String(expressao)));
+    EXPECT_EQ(valor.isNull() ? QStringLiteral("(null)") : valor.toString(), QLatin1String(esperado));
+  }
   // Windows port names are kept in upper case; device paths keep their case.
   for (const auto& [dada, gravada] : {std::pair{" com3 ", "COM3"}, std::pair{"/dev/ttyUSB0", "/dev/ttyUSB0"}}) {
     Executa(QStringLiteral("select terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(2, '%1')")

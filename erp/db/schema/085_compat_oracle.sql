@@ -6,26 +6,24 @@
 -- format take them; a format written with literal '.' and ',' keeps them, as in
 -- Oracle. In the public schema so that an unqualified TO_CHAR of a layout query
 -- finds it; PostgreSQL's own two-argument TO_CHAR is untouched.
+--
+-- One SQL expression, so that the planner inlines it and, the format and the
+-- NLS text of a layout being constants, folds the Oracle-to-PostgreSQL format
+-- and the separator pair once, when it plans the query: a value then costs
+-- the built-in to_char and a translate, never an interpreted call.
 CREATE FUNCTION public.to_char(p_valor numeric, p_formato text, p_nls text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  v_caracteres text := (regexp_match(coalesce(p_nls, ''), 'NLS_NUMERIC_CHARACTERS\s*=\s*''(..)''', 'i'))[1];
-  v_texto text;
-BEGIN
-  IF p_valor IS NULL THEN
-    RETURN NULL;
-  END IF;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   -- D and G of PostgreSQL follow lc_numeric; the "C" rules give '.' and ','.
-  v_texto := to_char(p_valor, regexp_replace(p_formato, '[Dd]', '.', 'g'));
-  IF v_caracteres IS NULL OR p_formato !~ '[DdGg]' THEN
-    RETURN v_texto;
-  END IF;
-  RETURN translate(v_texto, '.,', v_caracteres);
-END
+  SELECT pg_catalog.translate(
+           pg_catalog.to_char(p_valor, pg_catalog.regexp_replace(p_formato, '[Dd]', '.', 'g')), '.,',
+           CASE WHEN p_formato ~ '[DdGg]'
+                THEN coalesce((pg_catalog.regexp_match(coalesce(p_nls, ''),
+                                                       'NLS_NUMERIC_CHARACTERS\s*=\s*''(..)''', 'i'))[1], '.,')
+                ELSE '.,' END)
 $$;
 CREATE FUNCTION public.to_char(p_valor double precision, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
 CREATE FUNCTION public.to_char(p_valor integer, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
 CREATE FUNCTION public.to_char(p_valor bigint, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
