@@ -36,6 +36,7 @@ class QToolButton;
 class TDataSet;
 class TNumEdit;
 class TF_PesagemDesossa;
+class TPreviaEtiqueta;
 
 // Entry modes, in the order of the radio group.
 enum TFormaEntrada { feBalanca = 0, feManual = 1, feLeitor = 2, feLeitorBalanca = 3 };
@@ -109,6 +110,8 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QTimer* Timer1;
 
   QFrame* Panel_Etiqueta;
+  // The last label printed, as the printer drew it.
+  TPreviaEtiqueta* pnlUltimaEtiqueta;
   QLabel* pnlMensagem;
   QTableView* DBGrid1;
 
@@ -127,6 +130,7 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QWidget* CriaCabecalho();
   QWidget* CriaPainelPeso();
   QWidget* CriaPainelEntrada();
+  QWidget* CriaPainelUltimaEtiqueta();
 };
 
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
@@ -337,6 +341,12 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   TEntradaProduto EntradaProduto() const;
   void AplicaProduto(const TResultadoProduto& r);
   double brutoMostrado_ = 0;
+
+  // ---- The last label printed (TF_PesagemDesossaDetalhePrevia.cpp) ----
+ public:
+  // The bytes a committed weighing sent to the printer, drawn beside the
+  // weights; returns before the drawing is done.
+  void MostraUltimaEtiqueta(const QByteArray& dados);
 };
 
 // The weighing screen while it is open.

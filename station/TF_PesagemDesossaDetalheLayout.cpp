@@ -18,6 +18,7 @@
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
+#include "labels/PreviaEtiqueta.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
@@ -48,6 +49,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   auto* meio = new QHBoxLayout;
   meio->addWidget(CriaPainelEntrada());
   meio->addWidget(CriaPainelPeso(), 1);
+  meio->addWidget(CriaPainelUltimaEtiqueta());
   corpo->addLayout(meio);
   Panel_Etiqueta = new QFrame(Corpo());
   Panel_Etiqueta->setObjectName(QStringLiteral("Panel_Etiqueta"));
@@ -293,3 +295,16 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
   return Panel9;
 }
 
+
+QWidget* TCF_PesagemDesossaDetalhe::CriaPainelUltimaEtiqueta() {
+  auto* painel = new QGroupBox(QStringLiteral("Última Etiqueta"), Corpo());
+  painel->setObjectName(QStringLiteral("gbUltimaEtiqueta"));
+  // A box label (4 x 3 in) reads at the desk; the weights keep the rest.
+  painel->setFixedWidth(340);
+  auto* v = new QVBoxLayout(painel);
+  v->setContentsMargins(4, 4, 4, 4);
+  pnlUltimaEtiqueta = new TPreviaEtiqueta(painel);
+  pnlUltimaEtiqueta->setObjectName(QStringLiteral("pnlUltimaEtiqueta"));
+  v->addWidget(pnlUltimaEtiqueta);
+  return painel;
+}
