@@ -93,8 +93,9 @@ TEST_F(TPreviaNaTela, UltimaEtiquetaDaLinhaAoLadoDosPesos) {
   }
   EXPECT_GE(previa.width(), 300);
   EXPECT_GE(previa.height(), 220);
-  // For a look at the screen: DEBONING_CAPTURA_TELA=file.png.
+  // For a look at the screen and the label: DEBONING_CAPTURA_TELA=file.png.
   if (const QString captura = qEnvironmentVariable("DEBONING_CAPTURA_TELA"); !captura.isEmpty()) {
     EXPECT_TRUE(tela.grab().save(captura));
+    EXPECT_TRUE(tela.pnlUltimaEtiqueta->Etiqueta().save(captura + QStringLiteral(".etiqueta.png")));
   }
 }
