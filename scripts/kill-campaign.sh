@@ -38,9 +38,10 @@ roda() {  # roda LABEL [env...] -- [station-load options...]
   shift
   execucoes=$((execucoes + 1))
   local saida
-  if ! saida=$(env "${ambiente[@]}" "$carga" --db "$banco" --dir "$pasta" --stations 1 --allow-kills --allow-failures "$@" 2>/dev/null); then
+  if ! saida=$(env "${ambiente[@]}" "$carga" --db "$banco" --dir "$pasta" --stations 1 --allow-kills --allow-failures "$@" 2>"$pasta/erros.txt"); then
     echo "$saida"
-    echo "kill-campaign: invariants broken after $rotulo" >&2
+    tail -n 20 "$pasta/erros.txt" >&2
+    echo "kill-campaign: invariants broken after $rotulo (run $execucoes)" >&2
     exit 1
   fi
   if grep -q 'stations killed 1' <<<"$saida"; then mortes=$((mortes + 1)); fi
