@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -208,7 +209,7 @@ class TEstacao {
     if (!balanca_->Abre()) Falha(QStringLiteral("the scale did not open"));
     std::printf("pronto %d\n", o_.numero);
     std::fflush(stdout);
-    inicio_ = TRelogio::now();
+    inicioEpoca_ = QDateTime::currentMSecsSinceEpoch();
     const int r = QCoreApplication::exec();
     const int idas = contador_->Encerra();
     Relata(idas);
@@ -235,6 +236,8 @@ class TEstacao {
 
   void Leitura(const TLeituraBalanca& l) {
     const auto quadroEm = TRelogio::now();
+    // Frames already read when the last weighing ended are not weighed any more.
+    if (feitas_ >= o_.pesagens) return;
     const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
     if (!r.ConfirmaAgora) return;
     const TResultadoGravacao g = gravacao_->Grava(Pesagem(o_, vez_++, ciclo_.captura.Peso_Gravar));
@@ -251,7 +254,7 @@ class TEstacao {
       ateCommit_.push_back(std::chrono::duration<double, std::milli>(fim - quadroEm).count());
     }
     if (++feitas_ >= o_.pesagens) {
-      fim_ = fim;
+      fimEpoca_ = QDateTime::currentMSecsSinceEpoch();
       QCoreApplication::quit();
     }
   }
@@ -261,7 +264,7 @@ class TEstacao {
   void Relata(int idas) const {
     QByteArray linha = QByteArray("resultado ") + QByteArray::number(o_.numero) + ' ' + QByteArray::number(pecas_) + ' ' +
                        QByteArray::number(falhas_) + ' ' + QByteArray::number(idas) + ' ' +
-                       QByteArray::number(std::chrono::duration<double>(fim_ - inicio_).count(), 'f', 6);
+                       QByteArray::number(inicioEpoca_) + ' ' + QByteArray::number(fimEpoca_);
     for (const std::vector<double>* serie : {&ateEtiqueta_, &ateCommit_}) {
       linha += ' ';
       for (size_t i = 0; i < serie->size(); ++i) linha += (i ? "," : "") + QByteArray::number((*serie)[i], 'f', 3);
@@ -282,7 +285,7 @@ class TEstacao {
   std::unique_ptr<TContadorIdasVoltas> contador_;
   TCicloPesagem ciclo_;
   int vez_ = 0, feitas_ = 0, falhas_ = 0, pecas_ = 0;
-  TRelogio::time_point inicio_, fim_;
+  qint64 inicioEpoca_ = 0, fimEpoca_ = 0;  // the station's span, comparable across processes
   std::vector<double> ateEtiqueta_, ateCommit_;
 };
 
@@ -304,7 +307,7 @@ std::vector<double> Serie(const QByteArray& texto) {
 struct TTotaisCarga {
   int estacoes = 0, pecas = 0, falhas = 0, mortas = 0;
   qint64 idas = 0;
-  double segundos = 0;
+  qint64 inicio = std::numeric_limits<qint64>::max(), fim = 0;
   std::vector<double> ateEtiqueta, ateCommit;
 };
 
@@ -364,12 +367,13 @@ int Coordena(const QCommandLineParser& p) {
     if (filho->exitStatus() == QProcess::CrashExit) ++t.mortas;
     for (const QByteArray& linha : filho->readAllStandardOutput().split('\n')) {
       const QList<QByteArray> c = linha.split(' ');
-      if (c.size() < 6 || c[0] != "resultado") continue;
+      if (c.size() < 7 || c[0] != "resultado") continue;
       t.pecas += c[2].toInt();
       t.falhas += c[3].toInt();
       t.idas += c[4].toLongLong();
-      t.segundos = std::max(t.segundos, c[5].toDouble());
-      const auto etiqueta = Serie(c.value(6)), commit = Serie(c.value(7));
+      t.inicio = std::min(t.inicio, c[5].toLongLong());
+      t.fim = std::max(t.fim, c[6].toLongLong());
+      const auto etiqueta = Serie(c.value(7)), commit = Serie(c.value(8));
       t.ateEtiqueta.insert(t.ateEtiqueta.end(), etiqueta.begin(), etiqueta.end());
       t.ateCommit.insert(t.ateCommit.end(), commit.begin(), commit.end());
     }
@@ -378,7 +382,9 @@ int Coordena(const QCommandLineParser& p) {
   std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d\n", t.estacoes,
               qPrintable(banco), t.pecas, t.falhas, t.mortas);
   if (t.pecas > 0) {
-    std::printf("throughput %.1f weighings/s over %.2f s\n", t.pecas / t.segundos, t.segundos);
+    // From the first station ready to the last one done, every station's set-up after its start included.
+    const double segundos = double(t.fim - t.inicio) / 1000.0;
+    std::printf("throughput %.1f weighings/s over %.2f s\n", t.pecas / segundos, segundos);
     std::printf("latency stable frame -> label bytes at printer-sim: p50 %.2f ms, p99 %.2f ms\n",
                 Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99));
     std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms\n", Percentil(t.ateCommit, 0.5),
