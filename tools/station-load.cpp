@@ -81,7 +81,7 @@ std::unique_ptr<QProcess> Simulador(const QString& programa, const QStringList& 
   p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
   p->start(Ferramenta(programa), argumentos);
-  if (!p->waitForStarted(5000) || !p->waitForReadyRead(5000)) Falha(programa + QStringLiteral(" did not start"));
+  if (!p->waitForStarted(30000) || !p->waitForReadyRead(30000)) Falha(programa + QStringLiteral(" did not start"));
   return p;
 }
 
@@ -89,7 +89,7 @@ quint16 PortaTcp(QProcess& p) {
   for (;;) {
     const QByteArray linha = p.readLine().trimmed();
     if (linha.startsWith("tcp ")) return quint16(linha.mid(linha.lastIndexOf(':') + 1).toUInt());
-    if (linha.isEmpty() && !p.waitForReadyRead(5000)) Falha(QStringLiteral("a simulator gave no TCP address"));
+    if (linha.isEmpty() && !p.waitForReadyRead(30000)) Falha(QStringLiteral("a simulator gave no TCP address"));
   }
 }
 
@@ -305,7 +305,7 @@ std::vector<double> Serie(const QByteArray& texto) {
 }
 
 struct TTotaisCarga {
-  int estacoes = 0, pecas = 0, falhas = 0, mortas = 0;
+  int estacoes = 0, pecas = 0, falhas = 0, mortas = 0, semResultado = 0;
   qint64 idas = 0;
   qint64 inicio = std::numeric_limits<qint64>::max(), fim = 0;
   std::vector<double> ateEtiqueta, ateCommit;
@@ -364,7 +364,10 @@ int Coordena(const QCommandLineParser& p) {
   t.estacoes = estacoes;
   for (auto& filho : filhos) {
     filho->waitForFinished(-1);
-    if (filho->exitStatus() == QProcess::CrashExit) ++t.mortas;
+    if (filho->exitStatus() == QProcess::CrashExit)
+      ++t.mortas;
+    else if (filho->exitCode() != 0)
+      ++t.semResultado;
     for (const QByteArray& linha : filho->readAllStandardOutput().split('\n')) {
       const QList<QByteArray> c = linha.split(' ');
       if (c.size() < 7 || c[0] != "resultado") continue;
@@ -379,8 +382,8 @@ int Coordena(const QCommandLineParser& p) {
     }
   }
 
-  std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d\n", t.estacoes,
-              qPrintable(banco), t.pecas, t.falhas, t.mortas);
+  std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d, stations failed %d\n",
+              t.estacoes, qPrintable(banco), t.pecas, t.falhas, t.mortas, t.semResultado);
   if (t.pecas > 0) {
     // From the first station ready to the last one done, every station's set-up after its start included.
     const double segundos = double(t.fim - t.inicio) / 1000.0;
@@ -402,7 +405,7 @@ int Coordena(const QCommandLineParser& p) {
   }
   QSqlDatabase::removeDatabase(QStringLiteral("verificacao"));
   const bool esperadas = p.isSet(QStringLiteral("allow-kills"));
-  if ((t.mortas > 0 && !esperadas) || (t.falhas > 0 && !p.isSet(QStringLiteral("allow-failures")))) saida = 1;
+  if (t.semResultado > 0 || (t.mortas > 0 && !esperadas) || (t.falhas > 0 && !p.isSet(QStringLiteral("allow-failures")))) saida = 1;
   if (bancoProprio && !p.isSet(QStringLiteral("keep"))) ApagaBanco(banco);
   std::fflush(stdout);
   return saida;
