@@ -126,6 +126,10 @@ class TDiario {
 
 using TRelogio = std::chrono::steady_clock;
 
+// Round trips are counted over each station's first weighings: the trace
+// costs the station time of its own.
+constexpr int kAmostraIdas = 50;
+
 // The line label output, journaled around the printer and timed at the
 // moment the printer had taken the label.
 class TSaidaMedida : public TSaidaEtiqueta {
@@ -211,8 +215,8 @@ class TEstacao {
     std::fflush(stdout);
     inicioEpoca_ = QDateTime::currentMSecsSinceEpoch();
     const int r = QCoreApplication::exec();
-    const int idas = contador_->Encerra();
-    Relata(idas);
+    if (contador_) EncerraContagem();
+    Relata();
     return r;
   }
 
@@ -234,6 +238,12 @@ class TEstacao {
     portaImpressora_ = PortaTcp(*impressoraSim_);
   }
 
+  void EncerraContagem() {
+    idas_ = contador_->Encerra();
+    pecasAmostra_ = pecas_;
+    contador_.reset();
+  }
+
   void Leitura(const TLeituraBalanca& l) {
     const auto quadroEm = TRelogio::now();
     // Frames already read when the last weighing ended are not weighed any more.
@@ -250,6 +260,7 @@ class TEstacao {
     } else {
       diario_.Escreve("commit", g.pecas);
       pecas_ += int(g.pecas.size());
+      if (contador_ && pecas_ >= kAmostraIdas) EncerraContagem();
       ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(saida_->etiquetaEm - quadroEm).count());
       ateCommit_.push_back(std::chrono::duration<double, std::milli>(fim - quadroEm).count());
     }
@@ -261,9 +272,9 @@ class TEstacao {
 
   // One line the coordinator reads: counts, round trips, time span, then the
   // latencies to the label and to the commit.
-  void Relata(int idas) const {
+  void Relata() const {
     QByteArray linha = QByteArray("resultado ") + QByteArray::number(o_.numero) + ' ' + QByteArray::number(pecas_) + ' ' +
-                       QByteArray::number(falhas_) + ' ' + QByteArray::number(idas) + ' ' +
+                       QByteArray::number(falhas_) + ' ' + QByteArray::number(idas_) + ' ' + QByteArray::number(pecasAmostra_) + ' ' +
                        QByteArray::number(inicioEpoca_) + ' ' + QByteArray::number(fimEpoca_);
     for (const std::vector<double>* serie : {&ateEtiqueta_, &ateCommit_}) {
       linha += ' ';
@@ -285,6 +296,7 @@ class TEstacao {
   std::unique_ptr<TContadorIdasVoltas> contador_;
   TCicloPesagem ciclo_;
   int vez_ = 0, feitas_ = 0, falhas_ = 0, pecas_ = 0;
+  int idas_ = 0, pecasAmostra_ = 0;  // round trips over the first pieces
   qint64 inicioEpoca_ = 0, fimEpoca_ = 0;  // the station's span, comparable across processes
   std::vector<double> ateEtiqueta_, ateCommit_;
 };
@@ -305,7 +317,7 @@ std::vector<double> Serie(const QByteArray& texto) {
 }
 
 struct TTotaisCarga {
-  int estacoes = 0, pecas = 0, falhas = 0, mortas = 0, semResultado = 0;
+  int estacoes = 0, pecas = 0, falhas = 0, mortas = 0, semResultado = 0, pecasAmostra = 0;
   qint64 idas = 0;
   qint64 inicio = std::numeric_limits<qint64>::max(), fim = 0;
   std::vector<double> ateEtiqueta, ateCommit;
@@ -370,13 +382,14 @@ int Coordena(const QCommandLineParser& p) {
       ++t.semResultado;
     for (const QByteArray& linha : filho->readAllStandardOutput().split('\n')) {
       const QList<QByteArray> c = linha.split(' ');
-      if (c.size() < 7 || c[0] != "resultado") continue;
+      if (c.size() < 8 || c[0] != "resultado") continue;
       t.pecas += c[2].toInt();
       t.falhas += c[3].toInt();
       t.idas += c[4].toLongLong();
-      t.inicio = std::min(t.inicio, c[5].toLongLong());
-      t.fim = std::max(t.fim, c[6].toLongLong());
-      const auto etiqueta = Serie(c.value(7)), commit = Serie(c.value(8));
+      t.pecasAmostra += c[5].toInt();
+      t.inicio = std::min(t.inicio, c[6].toLongLong());
+      t.fim = std::max(t.fim, c[7].toLongLong());
+      const auto etiqueta = Serie(c.value(8)), commit = Serie(c.value(9));
       t.ateEtiqueta.insert(t.ateEtiqueta.end(), etiqueta.begin(), etiqueta.end());
       t.ateCommit.insert(t.ateCommit.end(), commit.begin(), commit.end());
     }
@@ -392,8 +405,9 @@ int Coordena(const QCommandLineParser& p) {
                 Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99));
     std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms\n", Percentil(t.ateCommit, 0.5),
                 Percentil(t.ateCommit, 0.99));
-    std::printf("database round trips per weighing %.2f (libpq protocol trace: Sync and Query messages)\n",
-                double(t.idas) / t.pecas);
+    std::printf("database round trips per weighing %.2f (libpq protocol trace of each station's first %d weighings: "
+                "Sync and Query messages)\n",
+                t.pecasAmostra ? double(t.idas) / t.pecasAmostra : 0.0, kAmostraIdas);
   }
   int saida = 0;
   {
