@@ -8,9 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,42 +21,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include "bench/BancoBench.h"
+#include "tools/IdasVoltas.h"
 
 namespace {
 
 TModuloNoBanco* banco = nullptr;
-
-PGconn* Conexao() {
-  const QVariant h = banco->Host().driver()->handle();
-  return *static_cast<PGconn* const*>(h.data());
-}
-
-// Round trips of a run: every Sync (extended protocol) or Query (simple
-// protocol) the client sends ends one exchange with the server.
-class TContadorIdasVoltas {
- public:
-  explicit TContadorIdasVoltas(const QString& arquivo) : arquivo_(arquivo) {
-    saida_ = std::fopen(arquivo.toLocal8Bit().constData(), "w");
-    PQtrace(Conexao(), saida_);
-    PQsetTraceFlags(Conexao(), PQTRACE_SUPPRESS_TIMESTAMPS);
-  }
-  int Encerra() {
-    PQuntrace(Conexao());
-    std::fclose(saida_);
-    QFile f(arquivo_);
-    f.open(QIODevice::ReadOnly);
-    int idas = 0;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-      const QList<QByteArray> campos = linha.split('\t');
-      if (campos.size() >= 3 && campos[0] == "F" && (campos[2] == "Sync" || campos[2].startsWith("Query"))) ++idas;
-    }
-    return idas;
-  }
-
- private:
-  QString arquivo_;
-  FILE* saida_ = nullptr;
-};
 
 TPesagemConfirmada Pesagem(double ordem, double produto, int pecas) {
   TPesagemConfirmada p;
@@ -80,12 +47,12 @@ TPesagemConfirmada Pesagem(double ordem, double produto, int pecas) {
 // order 15 a Traseiro quartered automatically (quartering, box, stock entry).
 void BM_Confirmacao(benchmark::State& state) {
   QTemporaryDir pasta;
-  TSaidaEtiquetaArquivo saida(pasta.filePath(QStringLiteral("impressora.txt")));
+  TSaidaEtiquetaPorta saida(pasta.filePath(QStringLiteral("impressora.txt")));
   TGravacaoPesagem gravacao(saida);
   const TPesagemConfirmada p = Pesagem(double(state.range(0)), double(state.range(1)), int(state.range(2)));
 
   constexpr int kAmostrasIdas = 20;
-  TContadorIdasVoltas contador(pasta.filePath(QStringLiteral("trace.txt")));
+  TContadorIdasVoltas contador(banco->Host(), pasta.filePath(QStringLiteral("trace.txt")));
   for (int i = 0; i < kAmostrasIdas; ++i)
     if (gravacao.Grava(p).pecas.size() != p.quantidade) state.SkipWithError("confirmation refused or failed");
   const double idasPorPeca = double(contador.Encerra()) / (kAmostrasIdas * p.quantidade);

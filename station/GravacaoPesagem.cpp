@@ -1,6 +1,8 @@
 #include "station/GravacaoPesagem.h"
 
-#include <QFile>
+#include "labels/PortaImpressora.h"
+#include "station/PontoInterrupcao.h"
+
 #include <QStringList>
 
 #include <cfenv>
@@ -155,7 +157,9 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
     // pieces already written and the transaction itself stay as they are.
     if ((resultado.recusa = RecusaTaras(p))) break;
     TQuery& q = PreparaPeca(p, i, pesos.at(i - 1), idPesagem, resultado.pecas);
+    PontoInterrupcao("antes-bloco");
     if (!q.Open()) throw ETerva(QStringLiteral("A gravação da pesagem não retornou resultado."));
+    PontoInterrupcao("apos-bloco");
     const QString situacao = q.Value(QStringLiteral("situacao")).toString();
     if (situacao != QLatin1String("OK")) {
       resultado.recusa = TRecusaGravacao{q.Value(QStringLiteral("mensagem")).toString(),
@@ -181,12 +185,16 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
 TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   std::optional<TTransacao> transacao;
   try {
+    PontoInterrupcao("antes-transacao");
     transacao.emplace(db_);
     TResultadoGravacao resultado = GravaPecas(p);
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.
+    PontoInterrupcao("antes-impressao");
     if (!resultado.pecas.isEmpty()) saida_.Imprime(p, resultado.pecas, db_);
+    PontoInterrupcao("antes-commit");
     transacao->Commit();
+    PontoInterrupcao("apos-commit");
     return resultado;
   } catch (const std::exception& e) {
     if (transacao && !transacao->Dono()) throw;
@@ -197,16 +205,22 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   }
 }
 
-TSaidaEtiquetaArquivo::TSaidaEtiquetaArquivo(QString caminho) : caminho_(std::move(caminho)) {}
+TSaidaEtiquetaPorta::TSaidaEtiquetaPorta(QString porta) : porta_(std::move(porta)) {}
 
-void TSaidaEtiquetaArquivo::Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase&) {
+QByteArray TSaidaEtiquetaPorta::Trabalho(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas) {
   QByteArray dados;
   for (const TPecaGravada& peca : pecas)
     dados += QStringLiteral("%1;%2;%3;%4\n")
                  .arg(peca.numeroCaixa, QString::number(peca.idPesagemDesossa, 'f', 0),
                       QString::number(pesagem.sequencialProduto, 'f', 0), QString::number(peca.peso, 'f', 3))
                  .toUtf8();
-  QFile porta(caminho_);
-  if (!porta.open(QIODevice::WriteOnly | QIODevice::Append) || porta.write(dados) != dados.size() || !porta.flush())
-    throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(caminho_, porta.errorString()));
+  return dados;
+}
+
+void TSaidaEtiquetaPorta::Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase&) {
+  try {
+    EscrevePorta(porta_, Trabalho(pesagem, pecas));
+  } catch (const EFalhaPorta& e) {
+    throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem()));
+  }
 }

@@ -119,16 +119,19 @@ class TSaidaEtiqueta {
   virtual void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) = 0;
 };
 
-// The labels of a confirmation as one line per piece (box number, weighing,
-// product, weight) appended to a printer port file: the output of stations
-// and tools that have no label layout to follow.
-class TSaidaEtiquetaArquivo : public TSaidaEtiqueta {
+// The labels of a confirmation as one job of one line per piece
+// ("box number;weighing;product;weight"), written through the printer port
+// writer (a network printer, a queue, a device or a file): the output of
+// stations and tools that have no label layout to follow. The box number and
+// the weighing id let a job be matched to its rows.
+class TSaidaEtiquetaPorta : public TSaidaEtiqueta {
  public:
-  explicit TSaidaEtiquetaArquivo(QString caminho);
+  explicit TSaidaEtiquetaPorta(QString porta);
   void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override;
+  static QByteArray Trabalho(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas);
 
  private:
-  QString caminho_;
+  QString porta_;
 };
 
 // Texts of the confirmation's error box.

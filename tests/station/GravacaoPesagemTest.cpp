@@ -27,7 +27,7 @@ class GravacaoPesagem : public ::testing::Test {
   void SetUp() override {
     modulo_ = std::make_unique<TModuloNoBanco>();
     porta_ = pasta_.filePath(QStringLiteral("impressora.txt"));
-    saida_ = std::make_unique<TSaidaEtiquetaArquivo>(porta_);
+    saida_ = std::make_unique<TSaidaEtiquetaPorta>(porta_);
   }
   void TearDown() override { modulo_.reset(); }
 
@@ -79,7 +79,7 @@ class GravacaoPesagem : public ::testing::Test {
   std::unique_ptr<TModuloNoBanco> modulo_;
   QTemporaryDir pasta_;
   QString porta_;
-  std::unique_ptr<TSaidaEtiquetaArquivo> saida_;
+  std::unique_ptr<TSaidaEtiquetaPorta> saida_;
   std::optional<QDateTime> hora_;
 };
 
@@ -352,7 +352,7 @@ TEST_F(GravacaoGancheira, ErroDoBancoNoMeioDoLacoDesfazTudo) {
 
 TEST_F(GravacaoPesagem, FalhaNaImpressaoNaoDeixaPesagemCaixaNemMovimento) {
   TSaidaRecusada recusada;
-  TSaidaEtiquetaArquivo semPorta(pasta_.filePath(QStringLiteral("sem-pasta/impressora.txt")));
+  TSaidaEtiquetaPorta semPorta(pasta_.filePath(QStringLiteral("sem-pasta/impressora.txt")));
   TSaidaEtiqueta* saidas[] = {&recusada, &semPorta};
   for (TSaidaEtiqueta* saida : saidas) {
     const int pesagens = Conta("terva_pec.pesagem_desossa");

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Kills a recording station with SIGKILL at N different moments (default
+# 120) and checks after every kill that the database and the printers hold
+# together: each weighing whole with its label, or nothing of it.
+#   kill-campaign.sh [N]
+# The moments: the named points of the recording (before the transaction,
+# before and after the block, before the label, before and after the commit),
+# each at successive weighings of a station (plain and quartered weighings
+# alternate); kills at random times of a running station; kills while the
+# printer stalls; and printers that drop the connection mid-label.
+# Labels printed for a weighing the kill rolled back are reported apart: the
+# label goes out before the commit, so a kill between the two leaves one.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+build="${DEBONING_BUILD_DIR:-$DEBONING_BUILD}"
+carga="$build/tools/station-load"
+total="${1:-120}"
+modelo=$(bash "$DEBONING_ROOT/scripts/db.sh" template | tail -n1)
+pasta=$(mktemp -d "${TMPDIR:-/tmp}/kill-campaign.XXXXXX")
+banco=""
+limpa() {
+  [ -n "$banco" ] && bash "$DEBONING_ROOT/scripts/db.sh" psql -d postgres -c "DROP DATABASE IF EXISTS $banco WITH (FORCE)" >/dev/null 2>&1 || true
+  rm -rf "$pasta"
+}
+trap limpa EXIT
+
+# A database of its own, kept across the runs: every check spans all of them.
+banco=$("$carga" --template "$modelo" --keep --stations 1 --weighings 2 --dir "$pasta/inicio" |
+        sed -n 's/^stations [0-9]*, database \([a-z0-9_]*\),.*/\1/p')
+[ -n "$banco" ] || { echo "kill-campaign: could not create the database" >&2; exit 2; }
+
+pontos=(antes-transacao antes-bloco apos-bloco antes-impressao antes-commit apos-commit)
+mortes=0; execucoes=0; ultimo=""
+roda() {  # roda LABEL [env...] -- [station-load options...]
+  local rotulo=$1; shift
+  local ambiente=()
+  while [ "$1" != "--" ]; do ambiente+=("$1"); shift; done
+  shift
+  execucoes=$((execucoes + 1))
+  local saida
+  if ! saida=$(env "${ambiente[@]}" "$carga" --db "$banco" --dir "$pasta" --stations 1 --allow-kills --allow-failures "$@" 2>"$pasta/erros.txt"); then
+    echo "$saida"
+    tail -n 20 "$pasta/erros.txt" >&2
+    echo "kill-campaign: invariants broken after $rotulo (run $execucoes)" >&2
+    exit 1
+  fi
+  if grep -q 'stations killed 1' <<<"$saida"; then mortes=$((mortes + 1)); fi
+  ultimo=$saida
+}
+
+vez=1
+while [ "$execucoes" -lt "$total" ]; do
+  for ponto in "${pontos[@]}"; do
+    [ "$execucoes" -ge "$total" ] && break
+    roda "$ponto:$vez" DEBONING_KILL_AT="$ponto:$vez" -- --weighings $((vez + 1)) --interval 10
+  done
+  [ "$execucoes" -ge "$total" ] && break
+  # A kill at a random moment of a running station, anywhere in its cycle.
+  roda "random" X=1 -- --weighings 40 --interval 10 --kill-after-ms $((RANDOM % 400 + 20))
+  [ "$execucoes" -ge "$total" ] && break
+  # A kill while the printer takes nothing: the label is being written.
+  roda "stall" DEBONING_PRINTER_TIMEOUT_MS=3000 -- --weighings 3 --interval 10 --printer-fault stall \
+    --kill-after-ms $((RANDOM % 1500 + 100))
+  [ "$execucoes" -ge "$total" ] && break
+  # A printer that drops mid-label, and a kill on top.
+  roda "drop" X=1 -- --weighings 6 --interval 10 --printer-fault drop-after=$((RANDOM % 30 + 1)) \
+    --kill-after-ms $((RANDOM % 200 + 20))
+  vez=$((vez + 1))
+done
+echo "$ultimo" | sed -n '/^\[/,$p'
+echo "kill campaign: $execucoes runs, $mortes stations killed by SIGKILL, invariants held after every run"

@@ -1,0 +1,248 @@
+#include "tools/InvariantesEstoque.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kFalhasMostradas = 5;
+
+void Falha(TVerificacao& v, const QString& texto) {
+  if (v.falhas.size() < kFalhasMostradas) v.falhas << texto;
+  ++v.totalFalhas;
+}
+
+QSqlQuery Consulta(QSqlDatabase& db, const QString& sql, const QString& prefixo) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+  if (sql.contains(QLatin1String(":PREFIXO"))) q.bindValue(QStringLiteral(":PREFIXO"), prefixo + QLatin1Char('%'));
+  if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+  return q;
+}
+
+// Each query lists offenders (first column: their description) and the
+// check's number of cases comes from `casos`.
+TVerificacao Regra(QSqlDatabase& db, const QString& prefixo, const QString& nome, const QString& casos,
+                   const QString& infratores) {
+  TVerificacao v;
+  v.nome = nome;
+  QSqlQuery c = Consulta(db, casos, prefixo);
+  if (c.next()) v.casos = c.value(0).toLongLong();
+  QSqlQuery q = Consulta(db, infratores, prefixo);
+  while (q.next()) Falha(v, q.value(0).toString());
+  return v;
+}
+
+struct TLinhaEtiqueta {
+  QString caixa;
+  QString produto;
+  double peso = 0;
+};
+
+struct TRegistros {
+  QHash<qint64, QList<TLinhaEtiqueta>> etiquetas;  // weighing id -> its label lines
+  QHash<qint64, QString> diario;                   // weighing id -> the last step journaled
+  qint64 trabalhos = 0;
+  qint64 parciais = 0;
+};
+
+QList<qint64> Ids(const QByteArray& lista) {
+  QList<qint64> ids;
+  for (const QByteArray& id : lista.split(','))
+    if (!id.trimmed().isEmpty()) ids << id.trimmed().toLongLong();
+  return ids;
+}
+
+void LeTrabalho(const QString& caminho, TRegistros& r) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray dados = f.readAll();
+  ++r.trabalhos;
+  const QList<QByteArray> linhas = dados.split('\n');
+  // The last element follows the last newline: a line the printer got only
+  // in part prints nothing whole.
+  bool inteiro = false;
+  for (int i = 0; i + 1 < linhas.size(); ++i) {
+    const QList<QByteArray> campos = linhas[i].split(';');
+    if (campos.size() != 4) continue;
+    r.etiquetas[campos[1].toLongLong()] << TLinhaEtiqueta{QString::fromUtf8(campos[0]), QString::fromUtf8(campos[2]),
+                                                          campos[3].toDouble()};
+    inteiro = true;
+  }
+  if (!inteiro) ++r.parciais;
+}
+
+void LeDiario(const QString& caminho, TRegistros& r) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  for (const QByteArray& linha : f.readAll().split('\n')) {
+    const QList<QByteArray> campos = linha.split(' ');
+    if (campos.size() < 2) continue;
+    for (qint64 id : Ids(campos[1])) r.diario[id] = QString::fromUtf8(campos[0]);
+  }
+}
+
+TRegistros LeRegistros(const QString& pasta) {
+  TRegistros r;
+  QDirIterator it(pasta, {QStringLiteral("job-*.prn"), QStringLiteral("diario-*.txt")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString caminho = it.next();
+    if (caminho.endsWith(QLatin1String(".prn")))
+      LeTrabalho(caminho, r);
+    else
+      LeDiario(caminho, r);
+  }
+  return r;
+}
+
+struct TPesagemNoBanco {
+  qint64 ordem = 0;
+  double peso = 0;
+  QString caixa;  // the number of the box the weighing consumed or created
+};
+
+QHash<qint64, TPesagemNoBanco> Pesagens(QSqlDatabase& db, const QString& prefixo) {
+  QHash<qint64, TPesagemNoBanco> pesagens;
+  QSqlQuery q = Consulta(db, QStringLiteral(
+      "SELECT d.id_pesagem_desossa, d.id_ordem_producao, d.peso, coalesce(l.numero_caixa, '') "
+      "  FROM terva_pec.pesagem_desossa d LEFT JOIN terva_pcp.lote_entrada l ON l.id_lote_entrada = d.id_lote_entrada "
+      " WHERE d.nome_terminal LIKE :PREFIXO"), prefixo);
+  while (q.next())
+    pesagens[q.value(0).toLongLong()] = {q.value(1).toLongLong(), q.value(2).toDouble(), q.value(3).toString()};
+  return pesagens;
+}
+
+// Every committed weighing has its label, with its own box number and weight,
+// exactly once; a label without its weighing is allowed only where a killed
+// station explains it.
+TVerificacao Etiquetas(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRegistros& r, bool orfasPermitidas,
+                       TEtiquetasOrfas& orfas) {
+  TVerificacao v;
+  v.nome = QStringLiteral("a label job for every committed weighing, none for a rolled-back one");
+  v.casos = pesagens.size();
+  for (auto it = pesagens.begin(); it != pesagens.end(); ++it) {
+    const QList<TLinhaEtiqueta> linhas = r.etiquetas.value(it.key());
+    if (linhas.isEmpty()) {
+      Falha(v, QStringLiteral("weighing %1 has no label").arg(it.key()));
+      continue;
+    }
+    if (linhas.size() > 1) Falha(v, QStringLiteral("weighing %1 printed %2 times").arg(it.key()).arg(linhas.size()));
+    if (linhas.first().caixa != it->caixa || qAbs(linhas.first().peso - it->peso) > 0.0005)
+      Falha(v, QStringLiteral("weighing %1: label box %2 %3 kg, row box %4 %5 kg")
+                   .arg(it.key()).arg(linhas.first().caixa).arg(linhas.first().peso).arg(it->caixa).arg(it->peso));
+  }
+  for (auto it = r.etiquetas.begin(); it != r.etiquetas.end(); ++it) {
+    if (pesagens.contains(it.key())) continue;
+    const QString passo = r.diario.value(it.key());
+    if (passo == QLatin1String("impresso"))
+      ++orfas.aposImpressao;
+    else if (passo == QLatin1String("imprimindo"))
+      ++orfas.durantImpressao;
+    else
+      ++orfas.semDiario;
+    if (!orfasPermitidas || (passo != QLatin1String("impresso") && passo != QLatin1String("imprimindo")))
+      Falha(v, QStringLiteral("label of weighing %1 printed, weighing not recorded (journal: %2)")
+                   .arg(it.key()).arg(passo.isEmpty() ? QStringLiteral("nothing") : passo));
+  }
+  orfas.trabalhosParciais = r.parciais;
+  return v;
+}
+
+// Per order, the rows the database counts and weighs against the weighings
+// the printers were given for them: two records written apart must agree.
+TVerificacao Totais(QSqlDatabase& db, const QString& prefixo, const QHash<qint64, TPesagemNoBanco>& pesagens,
+                    const TRegistros& r) {
+  TVerificacao v;
+  v.nome = QStringLiteral("every order's totals equal the sum of its rows and of its labels");
+  QHash<qint64, QPair<qint64, double>> etiquetas;
+  for (auto it = pesagens.begin(); it != pesagens.end(); ++it)
+    for (const TLinhaEtiqueta& l : r.etiquetas.value(it.key()).mid(0, 1)) {
+      etiquetas[it->ordem].first += 1;
+      etiquetas[it->ordem].second += l.peso;
+    }
+  QSqlQuery q = Consulta(db, QStringLiteral(
+      "SELECT d.id_ordem_producao, count(*), sum(d.peso) "
+      "  FROM terva_pec.pesagem_desossa d WHERE d.nome_terminal LIKE :PREFIXO GROUP BY d.id_ordem_producao"), prefixo);
+  while (q.next()) {
+    ++v.casos;
+    const qint64 ordem = q.value(0).toLongLong();
+    const qint64 linhas = q.value(1).toLongLong();
+    const double peso = q.value(2).toDouble();
+    const auto e = etiquetas.value(ordem);
+    if (e.first != linhas || qAbs(e.second - peso) > 0.0005 * double(linhas + 1))
+      Falha(v, QStringLiteral("order %1: rows %2 / %3 kg, labels %4 / %5 kg")
+                   .arg(ordem).arg(linhas).arg(peso, 0, 'f', 3).arg(e.first).arg(e.second, 0, 'f', 3));
+  }
+  return v;
+}
+
+}  // namespace
+
+bool TResultadoInvariantes::Ok() const {
+  for (const TVerificacao& v : verificacoes)
+    if (!v.Ok()) return false;
+  return true;
+}
+
+QString TResultadoInvariantes::Texto() const {
+  QString t;
+  for (const TVerificacao& v : verificacoes) {
+    t += QStringLiteral("%1 %2 (%3 checked)\n").arg(v.Ok() ? QStringLiteral("[ok]  ") : QStringLiteral("[FAIL]"), v.nome)
+             .arg(v.casos);
+    for (const QString& f : v.falhas) t += QStringLiteral("         %1\n").arg(f);
+    if (v.totalFalhas > v.falhas.size()) t += QStringLiteral("         ... %1 in all\n").arg(v.totalFalhas);
+  }
+  t += QStringLiteral("weighings %1, label jobs %2\n").arg(pesagens).arg(trabalhos);
+  t += QStringLiteral("label printed, weighing rolled back: %1 after the label reached the printer (print -> commit "
+                      "window), %2 while the printer was taking it, %3 unexplained; jobs with no whole label: %4\n")
+           .arg(orfas.aposImpressao).arg(orfas.durantImpressao).arg(orfas.semDiario).arg(orfas.trabalhosParciais);
+  return t;
+}
+
+TResultadoInvariantes VerificaInvariantes(QSqlDatabase& db, const QString& prefixo, const QString& pasta,
+                                          bool orfasPermitidas) {
+  TResultadoInvariantes r;
+  r.verificacoes << Regra(
+      db, prefixo, QStringLiteral("no duplicate live box number"),
+      QStringLiteral("SELECT count(*) FROM terva_pcp.lote_entrada WHERE coalesce(cancelado, 0) = 0"),
+      QStringLiteral("SELECT numero_caixa || ' x' || count(*) FROM terva_pcp.lote_entrada "
+                     " WHERE coalesce(cancelado, 0) = 0 AND coalesce(expedido, 0) = 0 "
+                     " GROUP BY numero_caixa HAVING count(*) > 1"));
+  r.verificacoes << Regra(
+      db, prefixo, QStringLiteral("every consumed box cancelled exactly once"),
+      QStringLiteral("SELECT count(DISTINCT id_lote_entrada) FROM terva_pec.pesagem_desossa WHERE nome_terminal LIKE :PREFIXO"),
+      QStringLiteral("SELECT 'box ' || l.id_lote_entrada || ' cancelado=' || coalesce(l.cancelado, 0) || ', cancellations ' || "
+                     "       (SELECT count(*) FROM terva_pcp.lote_entrada_historico h "
+                     "         WHERE h.id_lote_entrada = l.id_lote_entrada AND h.operacao = 'C') "
+                     "  FROM terva_pcp.lote_entrada l "
+                     " WHERE l.id_lote_entrada IN (SELECT id_lote_entrada FROM terva_pec.pesagem_desossa "
+                     "                              WHERE nome_terminal LIKE :PREFIXO) "
+                     "   AND (coalesce(l.cancelado, 0) <> 1 OR (SELECT count(*) FROM terva_pcp.lote_entrada_historico h "
+                     "         WHERE h.id_lote_entrada = l.id_lote_entrada AND h.operacao = 'C') <> 1)"));
+  r.verificacoes << Regra(
+      db, prefixo, QStringLiteral("every new quartering box linked to its quartering"),
+      QStringLiteral("SELECT count(*) FROM terva_pcp.lote_entrada WHERE origem = 'QA' AND nome_terminal LIKE :PREFIXO"),
+      QStringLiteral("SELECT 'box ' || l.id_lote_entrada || ' has ' || "
+                     "       (SELECT count(*) FROM terva_pcp.quarteio q WHERE q.id_lote_entrada = l.id_lote_entrada) || "
+                     "       ' quarterings' "
+                     "  FROM terva_pcp.lote_entrada l WHERE l.origem = 'QA' AND l.nome_terminal LIKE :PREFIXO "
+                     "   AND (SELECT count(*) FROM terva_pcp.quarteio q WHERE q.id_lote_entrada = l.id_lote_entrada) <> 1 "
+                     "UNION ALL "
+                     "SELECT 'quartering ' || q.id_quarteio || ' without its box' FROM terva_pcp.quarteio q "
+                     " WHERE q.origem = 'D' AND q.nome_terminal LIKE :PREFIXO AND NOT EXISTS "
+                     "       (SELECT 1 FROM terva_pcp.lote_entrada l WHERE l.id_lote_entrada = q.id_lote_entrada)"));
+  const TRegistros registros = LeRegistros(pasta);
+  const QHash<qint64, TPesagemNoBanco> pesagens = Pesagens(db, prefixo);
+  r.verificacoes << Totais(db, prefixo, pesagens, registros);
+  r.verificacoes << Etiquetas(pesagens, registros, orfasPermitidas, r.orfas);
+  r.pesagens = pesagens.size();
+  r.trabalhos = registros.trabalhos;
+  return r;
+}

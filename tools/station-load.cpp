@@ -1,0 +1,481 @@
+// station-load: N deboning stations weighing at once against one PostgreSQL.
+// Each station is a process of its own (this program with --station) with its
+// own database connection, its own scale-sim and its own printer-sim on
+// loopback ports, running the station's real capture (TConexaoBalanca,
+// TCicloPesagem) and recorder (TGravacaoPesagem) with the line label output
+// over TCP. The coordinating process copies the test template into a fresh
+// database (or uses --db), starts the stations, gathers their figures and
+// then checks what must hold in the database and at the printers.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "scale/TConexaoBalanca.h"
+#include "station/GravacaoPesagem.h"
+#include "station/TCicloPesagem.h"
+#include "tools/IdasVoltas.h"
+#include "tools/InvariantesEstoque.h"
+
+namespace {
+
+[[noreturn]] void Falha(const QString& texto) {
+  std::fprintf(stderr, "station-load: %s\n", qPrintable(texto));
+  std::exit(2);
+}
+
+QString Ferramenta(const QString& nome) { return QCoreApplication::applicationDirPath() + QLatin1Char('/') + nome; }
+
+// The checkout's cluster, as scripts/db.sh recorded it; PGHOST/PGPORT win.
+QString Ambiente(const char* chave) {
+  if (!qEnvironmentVariableIsEmpty(chave)) return qEnvironmentVariable(chave);
+  QFile env(QStringLiteral(DEBONING_SOURCE_DIR "/.local/pg/env"));
+  if (env.open(QIODevice::ReadOnly))
+    for (const QByteArray& linha : env.readAll().split('\n'))
+      if (linha.startsWith(QByteArray(chave) + '=')) return QString::fromUtf8(linha.mid(int(qstrlen(chave)) + 1));
+  return {};
+}
+
+QSqlDatabase Conecta(const QString& conexao, const QString& banco, const QString& usuario) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexao);
+  db.setHostName(Ambiente("PGHOST"));
+  db.setPort(Ambiente("PGPORT").toInt());
+  db.setDatabaseName(banco);
+  db.setUserName(usuario);
+  if (!qEnvironmentVariableIsEmpty("DEBONING_DB_PASSWORD") && usuario == QLatin1String("terva"))
+    db.setPassword(qEnvironmentVariable("DEBONING_DB_PASSWORD"));
+  if (!db.open()) Falha(QStringLiteral("cannot open %1: %2").arg(banco, db.lastError().text()));
+  return db;
+}
+
+QString Superusuario() { return geteuid() == 0 ? QStringLiteral("postgres") : qEnvironmentVariable("USER"); }
+
+void ExecutaSql(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.exec(sql)) Falha(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
+
+// A child simulator that dies with the station, however the station ends.
+std::unique_ptr<QProcess> Simulador(const QString& programa, const QStringList& argumentos) {
+  auto p = std::make_unique<QProcess>();
+  p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  p->start(Ferramenta(programa), argumentos);
+  if (!p->waitForStarted(30000) || !p->waitForReadyRead(30000)) Falha(programa + QStringLiteral(" did not start"));
+  return p;
+}
+
+quint16 PortaTcp(QProcess& p) {
+  for (;;) {
+    const QByteArray linha = p.readLine().trimmed();
+    if (linha.startsWith("tcp ")) return quint16(linha.mid(linha.lastIndexOf(':') + 1).toUInt());
+    if (linha.isEmpty() && !p.waitForReadyRead(30000)) Falha(QStringLiteral("a simulator gave no TCP address"));
+  }
+}
+
+// ---------------------------------------------------------------- station
+
+struct TOpcoesEstacao {
+  int numero = 1;
+  QString banco;
+  QString pasta;
+  int pesagens = 25;
+  int intervaloMs = 20;
+  QStringList falhaImpressora;  // printer-sim's failure switches
+};
+
+// One line per step, written straight to the file so a killed station leaves
+// every line it wrote.
+class TDiario {
+ public:
+  explicit TDiario(const QString& caminho)
+      : fd_(::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+  ~TDiario() { ::close(fd_); }
+  void Escreve(const char* passo, const QList<TPecaGravada>& pecas) {
+    QByteArray linha(passo);
+    linha += ' ';
+    for (int i = 0; i < pecas.size(); ++i)
+      linha += (i ? "," : "") + QByteArray::number(qint64(pecas[i].idPesagemDesossa));
+    linha += '\n';
+    if (::write(fd_, linha.constData(), size_t(linha.size())) != linha.size()) Falha(QStringLiteral("journal write failed"));
+  }
+
+ private:
+  int fd_;
+};
+
+using TRelogio = std::chrono::steady_clock;
+
+// Round trips are counted over each station's first weighings: the trace
+// costs the station time of its own.
+constexpr int kAmostraIdas = 50;
+
+// The line label output, journaled around the printer and timed at the
+// moment the printer had taken the label.
+class TSaidaMedida : public TSaidaEtiqueta {
+ public:
+  TSaidaMedida(const QString& porta, TDiario& diario) : porta_(porta), diario_(diario) {}
+  void Imprime(const TPesagemConfirmada& p, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
+    diario_.Escreve("imprimindo", pecas);
+    porta_.Imprime(p, pecas, db);
+    etiquetaEm = TRelogio::now();
+    diario_.Escreve("impresso", pecas);
+  }
+  TRelogio::time_point etiquetaEm;
+
+ private:
+  TSaidaEtiquetaPorta porta_;
+  TDiario& diario_;
+};
+
+// Order 1 of the demo plant (Picanha, a plain weighing) and order 15 (a
+// Traseiro quartered automatically: a quartering, its box, its stock entry
+// and the box consumed at once), taken in turns.
+TPesagemConfirmada Pesagem(const TOpcoesEstacao& o, int vez, double peso) {
+  TPesagemConfirmada p;
+  p.formaEntrada = QLatin1Char('B');
+  p.idOrdemProducao = vez % 2 ? 15 : 1;
+  p.sequencialProduto = vez % 2 ? 101 : 201;
+  p.pesoGravar = peso;
+  p.idLinhaProducao = 1;
+  p.idParametroLote = 1;
+  p.usuario = QStringLiteral("TERVA");
+  p.nomeTerminal = QStringLiteral("LOAD-%1").arg(o.numero, 3, 10, QLatin1Char('0'));
+  p.dataDesossa = QDate::currentDate();
+  return p;
+}
+
+class TEstacao {
+ public:
+  explicit TEstacao(TOpcoesEstacao o)
+      : o_(std::move(o)),
+        db_(Conecta(QStringLiteral("estacao"), o_.banco, QStringLiteral("terva"))),
+        diario_(QDir(o_.pasta).filePath(QStringLiteral("diario-%1-%2.txt").arg(o_.numero).arg(::getpid()))) {
+    ExecutaSql(db_, QStringLiteral("select terva.set_nls_parameters()"));
+    ExecutaSql(db_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
+    IniciaSimuladores();
+    saida_ = std::make_unique<TSaidaMedida>(QStringLiteral("tcp://127.0.0.1:%1").arg(portaImpressora_), diario_);
+    gravacao_ = std::make_unique<TGravacaoPesagem>(*saida_, db_);
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = QStringLiteral("I");
+    p.balancaIP = QStringLiteral("127.0.0.1");
+    p.balancaIpPorta = portaBalanca_;
+    p.TipoRotinaBalanca = QStringLiteral("G");
+    p.CaracterInicio = 2;
+    p.CaracterFim = 3;
+    p.PosicoesInicioEstab = 2;
+    p.CaracterEstab = QStringLiteral("E");
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
+    p.UtilizaEstabilizacaoBalanca = 1;
+    balanca_ = std::make_unique<TConexaoBalanca>(p);
+    balanca_->Configura(p, {});
+    balanca_->Ativa(true);
+    QObject::connect(balanca_.get(), &TConexaoBalanca::Leitura, balanca_.get(),
+                     [this](const TLeituraBalanca& l) { Leitura(l); });
+    ciclo_.chaves.PesagemAutomatica = true;
+    ciclo_.chaves.PesoMinimoBalanca = 0.5;
+    ciclo_.Abre();
+  }
+
+  ~TEstacao() {
+    for (QProcess* simulador : {balancaSim_.get(), impressoraSim_.get()}) {
+      simulador->kill();
+      simulador->waitForFinished(3000);
+    }
+  }
+
+  int Executa() {
+    contador_ = std::make_unique<TContadorIdasVoltas>(
+        db_, QDir(o_.pasta).filePath(QStringLiteral("trace-%1-%2.txt").arg(o_.numero).arg(::getpid())));
+    if (!balanca_->Abre()) Falha(QStringLiteral("the scale did not open"));
+    std::printf("pronto %d\n", o_.numero);
+    std::fflush(stdout);
+    inicioEpoca_ = QDateTime::currentMSecsSinceEpoch();
+    const int r = QCoreApplication::exec();
+    if (contador_) EncerraContagem();
+    Relata();
+    return r;
+  }
+
+ private:
+  void IniciaSimuladores() {
+    roteiro_.open();
+    // An emptied scale, then a piece settling: every second frame frees one weighing.
+    const QStringList pesos{QStringLiteral("003500"), QStringLiteral("012875"), QStringLiteral("061500"),
+                            QStringLiteral("004250")};
+    for (const QString& peso : pesos) roteiro_.write(QStringLiteral("\\x02I000000\\x03\n\\x02E%1\\x03\n").arg(peso).toLatin1());
+    roteiro_.flush();
+    balancaSim_ = Simulador(QStringLiteral("scale-sim"),
+                            {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--script"), roteiro_.fileName(),
+                             QStringLiteral("--interval"), QString::number(o_.intervaloMs)});
+    portaBalanca_ = PortaTcp(*balancaSim_);
+    QStringList argumentos{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"),
+                           QDir(o_.pasta).filePath(QStringLiteral("jobs-%1-%2").arg(o_.numero).arg(::getpid()))};
+    impressoraSim_ = Simulador(QStringLiteral("printer-sim"), argumentos + o_.falhaImpressora);
+    portaImpressora_ = PortaTcp(*impressoraSim_);
+  }
+
+  void EncerraContagem() {
+    idas_ = contador_->Encerra();
+    pecasAmostra_ = pecas_;
+    contador_.reset();
+  }
+
+  void Leitura(const TLeituraBalanca& l) {
+    const auto quadroEm = TRelogio::now();
+    // Frames already read when the last weighing ended are not weighed any more.
+    if (feitas_ >= o_.pesagens) return;
+    const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
+    if (!r.ConfirmaAgora) return;
+    const TResultadoGravacao g = gravacao_->Grava(Pesagem(o_, vez_++, ciclo_.captura.Peso_Gravar));
+    const auto fim = TRelogio::now();
+    ciclo_.Confirmada();
+    if (g.Falhou() || g.recusa) {
+      ++falhas_;
+      std::fprintf(stderr, "station %d: %s\n", o_.numero,
+                   qPrintable(g.Falhou() ? g.erro.simplified() : g.recusa->mensagem));
+    } else {
+      diario_.Escreve("commit", g.pecas);
+      pecas_ += int(g.pecas.size());
+      if (contador_ && pecas_ >= kAmostraIdas) EncerraContagem();
+      ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(saida_->etiquetaEm - quadroEm).count());
+      ateCommit_.push_back(std::chrono::duration<double, std::milli>(fim - quadroEm).count());
+    }
+    if (++feitas_ >= o_.pesagens) {
+      fimEpoca_ = QDateTime::currentMSecsSinceEpoch();
+      QCoreApplication::quit();
+    }
+  }
+
+  // One line the coordinator reads: counts, round trips, time span, then the
+  // latencies to the label and to the commit.
+  void Relata() const {
+    QByteArray linha = QByteArray("resultado ") + QByteArray::number(o_.numero) + ' ' + QByteArray::number(pecas_) + ' ' +
+                       QByteArray::number(falhas_) + ' ' + QByteArray::number(idas_) + ' ' + QByteArray::number(pecasAmostra_) + ' ' +
+                       QByteArray::number(inicioEpoca_) + ' ' + QByteArray::number(fimEpoca_);
+    for (const std::vector<double>* serie : {&ateEtiqueta_, &ateCommit_}) {
+      linha += ' ';
+      for (size_t i = 0; i < serie->size(); ++i) linha += (i ? "," : "") + QByteArray::number((*serie)[i], 'f', 3);
+    }
+    std::printf("%s\n", linha.constData());
+    std::fflush(stdout);
+  }
+
+  TOpcoesEstacao o_;
+  QSqlDatabase db_;
+  TDiario diario_;
+  QTemporaryFile roteiro_;
+  std::unique_ptr<QProcess> balancaSim_, impressoraSim_;
+  quint16 portaBalanca_ = 0, portaImpressora_ = 0;
+  std::unique_ptr<TSaidaMedida> saida_;
+  std::unique_ptr<TGravacaoPesagem> gravacao_;
+  std::unique_ptr<TConexaoBalanca> balanca_;
+  std::unique_ptr<TContadorIdasVoltas> contador_;
+  TCicloPesagem ciclo_;
+  int vez_ = 0, feitas_ = 0, falhas_ = 0, pecas_ = 0;
+  int idas_ = 0, pecasAmostra_ = 0;  // round trips over the first pieces
+  qint64 inicioEpoca_ = 0, fimEpoca_ = 0;  // the station's span, comparable across processes
+  std::vector<double> ateEtiqueta_, ateCommit_;
+};
+
+// ---------------------------------------------------------------- coordinator
+
+double Percentil(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+std::vector<double> Serie(const QByteArray& texto) {
+  std::vector<double> v;
+  for (const QByteArray& x : texto.split(','))
+    if (!x.isEmpty()) v.push_back(x.toDouble());
+  return v;
+}
+
+struct TTotaisCarga {
+  int estacoes = 0, pecas = 0, falhas = 0, mortas = 0, semResultado = 0, pecasAmostra = 0;
+  qint64 idas = 0;
+  qint64 inicio = std::numeric_limits<qint64>::max(), fim = 0;
+  std::vector<double> ateEtiqueta, ateCommit;
+};
+
+QString CopiaModelo(const QString& modelo) {
+  const QString nome = QStringLiteral("deboning_load_%1").arg(::getpid());
+  {
+    QSqlDatabase admin = Conecta(QStringLiteral("admin"), QStringLiteral("postgres"), Superusuario());
+    ExecutaSql(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva").arg(nome, modelo));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+  return nome;
+}
+
+void ApagaBanco(const QString& nome) {
+  {
+    QSqlDatabase admin = Conecta(QStringLiteral("admin"), QStringLiteral("postgres"), Superusuario());
+    ExecutaSql(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+}
+
+int Coordena(const QCommandLineParser& p) {
+  const int estacoes = p.value(QStringLiteral("stations")).toInt();
+  if (estacoes < 1) Falha(QStringLiteral("--stations needs a number >= 1"));
+  const QString pasta = QDir(p.value(QStringLiteral("dir"))).absolutePath();
+  if (!QDir().mkpath(pasta)) Falha(QStringLiteral("cannot create %1").arg(pasta));
+  const bool bancoProprio = !p.isSet(QStringLiteral("db"));
+  if (bancoProprio && !p.isSet(QStringLiteral("template")))
+    Falha(QStringLiteral("give --db NAME or --template NAME (bash scripts/db.sh template prints it)"));
+  const QString banco = bancoProprio ? CopiaModelo(p.value(QStringLiteral("template"))) : p.value(QStringLiteral("db"));
+
+  std::vector<std::unique_ptr<QProcess>> filhos;
+  for (int i = 1; i <= estacoes; ++i) {
+    QStringList argumentos{QStringLiteral("--station"), QString::number(i), QStringLiteral("--db"), banco,
+                           QStringLiteral("--dir"), pasta};
+    argumentos << QStringLiteral("--weighings") << p.value(QStringLiteral("weighings")) << QStringLiteral("--interval")
+               << p.value(QStringLiteral("interval"));
+    if (p.isSet(QStringLiteral("printer-fault")))
+      argumentos << QStringLiteral("--printer-fault") << p.value(QStringLiteral("printer-fault"));
+    auto filho = std::make_unique<QProcess>();
+    filho->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho->start(QCoreApplication::applicationFilePath(), argumentos);
+    filhos.push_back(std::move(filho));
+  }
+  // A kill at a random moment of the run (the first station), as a power cut would.
+  if (p.isSet(QStringLiteral("kill-after-ms"))) {
+    QProcess& alvo = *filhos.front();
+    if (alvo.waitForReadyRead(30000)) {
+      QThread::msleep(p.value(QStringLiteral("kill-after-ms")).toULong());
+      ::kill(pid_t(alvo.processId()), SIGKILL);
+    }
+  }
+  TTotaisCarga t;
+  t.estacoes = estacoes;
+  for (auto& filho : filhos) {
+    filho->waitForFinished(-1);
+    if (filho->exitStatus() == QProcess::CrashExit)
+      ++t.mortas;
+    else if (filho->exitCode() != 0)
+      ++t.semResultado;
+    for (const QByteArray& linha : filho->readAllStandardOutput().split('\n')) {
+      const QList<QByteArray> c = linha.split(' ');
+      if (c.size() < 8 || c[0] != "resultado") continue;
+      t.pecas += c[2].toInt();
+      t.falhas += c[3].toInt();
+      t.idas += c[4].toLongLong();
+      t.pecasAmostra += c[5].toInt();
+      t.inicio = std::min(t.inicio, c[6].toLongLong());
+      t.fim = std::max(t.fim, c[7].toLongLong());
+      const auto etiqueta = Serie(c.value(8)), commit = Serie(c.value(9));
+      t.ateEtiqueta.insert(t.ateEtiqueta.end(), etiqueta.begin(), etiqueta.end());
+      t.ateCommit.insert(t.ateCommit.end(), commit.begin(), commit.end());
+    }
+  }
+
+  std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d, stations failed %d\n",
+              t.estacoes, qPrintable(banco), t.pecas, t.falhas, t.mortas, t.semResultado);
+  if (t.pecas > 0) {
+    // From the first station ready to the last one done, every station's set-up after its start included.
+    const double segundos = double(t.fim - t.inicio) / 1000.0;
+    std::printf("throughput %.1f weighings/s over %.2f s\n", t.pecas / segundos, segundos);
+    std::printf("latency stable frame -> label bytes at printer-sim: p50 %.2f ms, p99 %.2f ms\n",
+                Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99));
+    std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms\n", Percentil(t.ateCommit, 0.5),
+                Percentil(t.ateCommit, 0.99));
+    std::printf("database round trips per weighing %.2f (libpq protocol trace of each station's first %d weighings: "
+                "Sync and Query messages)\n",
+                t.pecasAmostra ? double(t.idas) / t.pecasAmostra : 0.0, kAmostraIdas);
+  }
+  int saida = 0;
+  {
+    QSqlDatabase db = Conecta(QStringLiteral("verificacao"), banco, Superusuario());
+    const TResultadoInvariantes r =
+        VerificaInvariantes(db, QStringLiteral("LOAD-"), pasta, p.isSet(QStringLiteral("allow-kills")));
+    std::printf("%s", qPrintable(r.Texto()));
+    if (!r.Ok()) saida = 1;
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("verificacao"));
+  const bool esperadas = p.isSet(QStringLiteral("allow-kills"));
+  if (t.semResultado > 0 || (t.mortas > 0 && !esperadas) || (t.falhas > 0 && !p.isSet(QStringLiteral("allow-failures")))) saida = 1;
+  if (bancoProprio && !p.isSet(QStringLiteral("keep"))) ApagaBanco(banco);
+  std::fflush(stdout);
+  return saida;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral(
+      "N deboning stations recording weighings at once, each a process with its own database connection, scale-sim "
+      "and printer-sim, running the station's capture cycle and recorder. Reports weighings/s, the latency from the "
+      "stable frame to the label bytes at printer-sim and to the commit (p50/p99), the database round trips per "
+      "weighing (libpq protocol trace), then checks and prints the invariants of the database and the printers. "
+      "Exits 1 when an invariant fails (or a station failed or died unexpectedly), 2 on a set-up error.\n"
+      "Weighings alternate between order 1 (Picanha) and order 15 (a Traseiro quartered automatically) of the demo "
+      "plant; terminals are named LOAD-NNN.\n"
+      "DEBONING_KILL_AT=name:n kills a station at the n-th passage of a named moment of the recording "
+      "(antes-transacao, antes-bloco, apos-bloco, antes-impressao, antes-commit, apos-commit)."));
+  p.addHelpOption();
+  p.addOptions({
+      {QStringLiteral("stations"), QStringLiteral("Stations (default 4)."), QStringLiteral("n"), QStringLiteral("4")},
+      {QStringLiteral("weighings"), QStringLiteral("Weighings per station (default 25)."), QStringLiteral("n"),
+       QStringLiteral("25")},
+      {QStringLiteral("interval"), QStringLiteral("ms between scale frames; two frames free a weighing (default 20)."),
+       QStringLiteral("ms"), QStringLiteral("20")},
+      {QStringLiteral("template"), QStringLiteral("Copy this database into a fresh one for the run."), QStringLiteral("name")},
+      {QStringLiteral("db"), QStringLiteral("Use this database as it is (kept; checks span every earlier run)."),
+       QStringLiteral("name")},
+      {QStringLiteral("keep"), QStringLiteral("Keep the fresh database after the run.")},
+      {QStringLiteral("dir"), QStringLiteral("Folder for printer jobs, journals and traces (default ./station-load)."),
+       QStringLiteral("dir"), QStringLiteral("station-load")},
+      {QStringLiteral("printer-fault"), QStringLiteral("A printer-sim failure for every station: refuse, drop-after=N or stall."),
+       QStringLiteral("fault")},
+      {QStringLiteral("kill-after-ms"), QStringLiteral("SIGKILL the first station this long after it is ready."),
+       QStringLiteral("ms")},
+      {QStringLiteral("allow-kills"), QStringLiteral("Stations killed on purpose: a label whose weighing the kill rolled "
+                                                     "back is reported, not failed.")},
+      {QStringLiteral("allow-failures"), QStringLiteral("Recordings that fail (printer faults) do not fail the run.")},
+      {QStringLiteral("station"), QStringLiteral("Internal: run as station N."), QStringLiteral("n")},
+  });
+  p.process(app);
+  if (!p.isSet(QStringLiteral("station"))) return Coordena(p);
+
+  TOpcoesEstacao o;
+  o.numero = p.value(QStringLiteral("station")).toInt();
+  o.banco = p.value(QStringLiteral("db"));
+  o.pasta = QDir(p.value(QStringLiteral("dir"))).absolutePath();
+  o.pesagens = p.value(QStringLiteral("weighings")).toInt();
+  o.intervaloMs = p.value(QStringLiteral("interval")).toInt();
+  if (p.isSet(QStringLiteral("printer-fault"))) {
+    const QStringList falha = p.value(QStringLiteral("printer-fault")).split(QLatin1Char('='));
+    o.falhaImpressora << QStringLiteral("--") + falha.first();
+    if (falha.size() > 1) o.falhaImpressora << falha.at(1);
+  }
+  TEstacao estacao(o);
+  return estacao.Executa();
+}
