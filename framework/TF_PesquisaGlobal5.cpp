@@ -246,10 +246,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TCF_PesquisaGlobal5(pa
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defaultField, int defaultOperator,
-                                  pgStyle style, const QString& orderField) {
+                                  pgStyle style, const QString& orderField, const pesquisa::TParametros& parametros) {
   estilo_ = style;
   temValor_ = false;
-  CriaQuery(pesquisa::Envolve(sql, orderField));
+  CriaQuery(pesquisa::Envolve(sql, orderField), parametros);
   // The rows go when the dialog closes, whichever way it closes.
   struct TFecha {
     TF_PesquisaGlobal5* tela;
@@ -275,12 +275,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& sql, int resultField, int defau
   return Query->ValorNaLinha(Query->Linha(), resultField - 1);
 }
 
-void TF_PesquisaGlobal5::CriaQuery(const QStringList& sql) {
+void TF_PesquisaGlobal5::CriaQuery(const QStringList& sql, const pesquisa::TParametros& parametros) {
+  for (const auto& parametro : parametros)
+    if (parametro.first.compare(pesquisa::ParametroValor, Qt::CaseInsensitive) == 0)
+      throw ETerva(QStringLiteral("O parâmetro %1 é reservado à pesquisa.").arg(parametro.first));
   FechaQuery();
   delete DS_Query;
   delete Query;
   Query = new TDataSet(DataBase(), this);
   Query->SQL() = sql;
+  for (const auto& [nome, valor] : parametros) Query->Bind(nome, valor);
   DS_Query = new TModeloGrade(Query, {}, this);
   QItemSelectionModel* antiga = DBGrid1->selectionModel();
   DBGrid1->setModel(DS_Query);

@@ -35,6 +35,11 @@ inline const QString MarcaWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString MarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 inline const QString ParametroValor = QStringLiteral("pesquisa_valor");
 
+// The caller's own parameters, by name (without the colon): the caller's
+// statement names them as :NAME and they are bound with it, never written
+// into its text. ParametroValor is the dialog's own and cannot be one.
+using TParametros = QList<QPair<QString, QVariant>>;
+
 // Texts of the operator list, in the order of ComboBox2.
 const QStringList& Operadores();
 
@@ -96,9 +101,10 @@ class TF_PesquisaGlobal5 : public TCF_PesquisaGlobal5 {
 
   // Shows the rows of sql and returns column resultField (from 1) of the
   // confirmed row; a null QVariant when cancelled. Errors of the statement
-  // are raised to the caller.
+  // are raised to the caller. The parameters stay bound through every
+  // search and sort of this opening.
   QVariant Open(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
-                const QString& orderField = {});
+                const QString& orderField = {}, const pesquisa::TParametros& parametros = {});
 
   void B_LocalizaClick();
   void B_OKClick();
@@ -110,7 +116,7 @@ class TF_PesquisaGlobal5 : public TCF_PesquisaGlobal5 {
   void showEvent(QShowEvent* evento) override;
 
  private:
-  void CriaQuery(const QStringList& sql);
+  void CriaQuery(const QStringList& sql, const pesquisa::TParametros& parametros);
   void AbreQuery();
   void FechaQuery();
   void EscondeRowId();

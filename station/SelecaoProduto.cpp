@@ -192,6 +192,20 @@ const QString Q_Lote = QStringLiteral(R"(SELECT PL.NUMERO_LOTE, PL.DESCRICAO, PL
 const QString Q_RecipienteIndustrial = QStringLiteral(
     "SELECT CODIGO, DESCRICAO, PESO, ID_RECIPIENTE_INDUSTRIAL FROM TERVA_PCP.RECIPIENTE_INDUSTRIAL ORDER BY CODIGO");
 
+const QString PesquisaLote = QStringLiteral(R"(SELECT PL.NUMERO_LOTE "Número Lote", PL.DESCRICAO "Descrição",
+       PL.CODIGO_EMPRESA "Empresa", PL.ORIGEM "Origem", PL.OPERACAO "Operação"
+  FROM TERVA_PCP.PARAMETRO_LOTE PL
+ WHERE PL.CODIGO_EMPRESA = CAST(:codigo_empresa AS numeric)
+   AND EXISTS (SELECT 1 FROM TERVA_PCP.PARAMETRO_LOTE_USUARIO U
+                WHERE U.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND U.USUARIO LIKE CAST(:usuario AS varchar))
+   AND EXISTS (SELECT 1 FROM TERVA_PCP.PARAMETRO_LOTE_ESPECIE PE
+                WHERE PE.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE
+                  AND PE.ID_ESPECIE_GADO = CAST(:id_especie_gado AS numeric))
+   AND (CAST(:por_familia AS numeric) = 0
+        OR EXISTS (SELECT 1 FROM TERVA_PCP.FAMILIA_LOTE FL
+                    WHERE FL.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE
+                      AND FL.ID_FAMILIA = CAST(:id_familia AS numeric))))");
+
 }  // namespace sql_selecao
 
 namespace {

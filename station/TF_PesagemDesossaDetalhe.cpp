@@ -191,9 +191,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
 
   pnlMensagem->hide();
   txtOrdemProducao->setText(Ordem("ID_TABELA_PCP").toString());
-  cmbOrdemProducao->clear();
-  cmbOrdemProducao->addItem(Ordem("CODIGO_PRODUTO").toString() + QStringLiteral(" - ") +
-                            Ordem("DESCRICAO_PRODUTO").toString());
+  AbreListasSelecao();
   const bool retorno = Linha_("UTILIZA_RETORNO_MATERIA_PRIMA").toInt() == 1;
   btnRetornarMateriaPrima->setVisible(retorno);
   btnRetornarMateriaPrima->setEnabled(retorno);

@@ -326,7 +326,25 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void SpeedButton1Click();
   void Edit4Exit();
 
+  // The container panel: the container list, the rods and their tares.
+  QFrame* pnlTaraGancheira;
+  QFrame* pnlRecipienteIndustrial;
+  QComboBox* cmbRecipienteIndustrial;
+  TNumEdit* edtVaras;
+  QLabel *lblTaraCarrinho, *lblTaraVara, *lblTaraTotalRecipiente;
+  TDataSet* Q_RecipienteIndustrial;
+  void CarregaUltimoRecipiente();
+  // The order combo, the lot search and the classification lists.
+  TDataSet *Q_OrdemProducao, *Q_Especie, *Q_SiglaTipificacao, *Q_QualidadeCarcaca;
+  void AbreListasSelecao();
+  void cmbOrdemProducaoClick();
+  void SpeedButton12Click();
+
  private:
+  void CriaPainelRecipiente();
+  void AbreRecipientes();
+  void SelecionaOrdem(const QVariant& idOrdem);
+  std::optional<double> PesoRecipienteEscolhido() const;
   void CriaControlesTara();
   void ConectaTaras();
   void CriaControlesSelecao();

@@ -239,7 +239,6 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelEntrada() {
   lblGancho->setObjectName(QStringLiteral("lblTaraGancho"));
   taras->addWidget(lblGancho, 1, 0);
   taras->addWidget(edtTaraGancheira, 1, 1);
-  taras->addWidget(new QLabel(QStringLiteral("Tara Balancim"), Panel3), 2, 0);
   taras->addWidget(edtTaraBalancim, 2, 1);
   taras->addWidget(cbGancheira, 3, 0);
   taras->addWidget(SpinGancheira, 3, 1);

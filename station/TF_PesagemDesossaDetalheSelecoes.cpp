@@ -2,6 +2,9 @@
 // production row; the screen paints the product, applies its tares and shows
 // a refusal, which also sets v_erro for the label-driven callers.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,14 +34,17 @@ void F3Pesquisa(QLineEdit* edit, QToolButton* botao) {
   ConectaProtegido(atalho, &QShortcut::activated, botao, [botao] { botao->click(); });
 }
 
-// The search dialog takes a statement without parameters: the order's ids
-// go in as numeric literals. They come from the database, never from typing,
-// and a value that is no whole number becomes NULL.
-QString LiteralNumerico(const QVariant& valor) {
-  bool ok = false;
-  const qlonglong n = valor.toLongLong(&ok);
-  return ok && !valor.isNull() ? QString::number(n) : QStringLiteral("CAST(NULL AS numeric)");
+// The combo shows DESCRICAO of each row of the list and keeps its key.
+void PreencheCombo(QComboBox* combo, TDataSet* lista, const QString& chave, const QString& texto) {
+  const QSignalBlocker bloqueio(combo);
+  combo->clear();
+  const int campoChave = lista->IndiceCampo(chave), campoTexto = lista->IndiceCampo(texto);
+  for (int i = 0; i < lista->Linhas(); ++i)
+    combo->addItem(lista->ValorNaLinha(i, campoTexto).toString(), lista->ValorNaLinha(i, campoChave));
+  combo->setCurrentIndex(lista->Linhas() > 0 ? 0 : -1);
 }
+
+QVariant Numero(const QVariant& v) { return v.isNull() ? NuloNumero() : v; }
 
 }  // namespace
 
@@ -60,13 +66,97 @@ void TF_PesagemDesossaDetalhe::CriaControlesSelecao() {
   Label13->setObjectName(QStringLiteral("Label13"));
   Label13->setStyleSheet(QStringLiteral("font: bold 12pt;"));
   grade->addWidget(Label13, 4, 1, 1, 6);
+  cmbOrdemProducao->view()->setMinimumWidth(500);
+  const QSqlDatabase db = DataBase();
+  auto lista = [&](const char* nome, const QString& sql) { return new TDataSet(QLatin1String(nome), sql, this, db); };
+  Q_OrdemProducao = lista("Q_OrdemProducao", sql_selecao::Q_OrdemProducao);
+  Q_Especie = lista("Q_Especie", sql_selecao::Q_Especie);
+  Q_SiglaTipificacao = lista("Q_SiglaTipificacao", sql_selecao::Q_SiglaTipificacao);
+  Q_QualidadeCarcaca = lista("Q_QualidadeCarcaca", sql_selecao::Q_QualidadeCarcaca);
 }
 
 void TF_PesagemDesossaDetalhe::ConectaSelecoes() {
   ConectaProtegido(Edit3, &QLineEdit::editingFinished, this, [this] { Edit3Exit(); });
   ConectaProtegido(Edit4, &QLineEdit::editingFinished, this, [this] { Edit4Exit(); });
   ConectaProtegido(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  ConectaProtegido(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
+  ConectaProtegido(cmbOrdemProducao, &QComboBox::activated, this, [this] { cmbOrdemProducaoClick(); });
   F3Pesquisa(Edit3, SpeedButton1);
+  F3Pesquisa(Edit4, SpeedButton12);
+}
+
+// ---- Lists --------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
+  TF_PesagemDesossa& lista = Lista();
+  const bool controlaTerminal = lista.Q_Parametros->TemRegistro() &&
+                                lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1;
+  Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
+      .Bind(QStringLiteral("DATA_DESOSSA"), lista.AdrockDateTimeEdit1->date())
+      .Bind(QStringLiteral("ID_PROCESSO"), lista.ProcessoSelecionado())
+      .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controlaTerminal ? 1 : 0)
+      .Bind(QStringLiteral("TERMINAL"), lista.NomeTerminal);
+  Q_OrdemProducao->Open();
+  PreencheCombo(cmbOrdemProducao, Q_OrdemProducao, QStringLiteral("ID_ORDEM_PRODUCAO"), QStringLiteral("DESCRICAO_OP"));
+  SelecionaOrdem(Ordem("ID_ORDEM_PRODUCAO"));
+
+  Q_Especie->Bind(QStringLiteral("usuario"), Usuario_conectado)
+      .Bind(QStringLiteral("codigo_empresa"), Numero(Empresa()))
+      .Bind(QStringLiteral("familia"), Numero(Ordem("ID_FAMILIA")))
+      .Bind(QStringLiteral("ORIGEM"), Ordem("ORIGEM").toString());
+  const std::tuple<QComboBox*, TDataSet*, QString> classificacao[] = {
+      {DBLookupComboBox1, Q_Especie, QStringLiteral("ID_ESPECIE_GADO")},
+      {DBLookupComboBox2, Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO")},
+      {DBLookupComboBox3, Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA")}};
+  for (const auto& [combo, dados, chave] : classificacao) {
+    dados->Open();
+    PreencheCombo(combo, dados, chave, QStringLiteral("DESCRICAO"));
+  }
+}
+
+// The combo and the order list stand on the order; the combo is left empty
+// when the order is not among the started ones.
+void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
+  const int linha = cmbOrdemProducao->findData(idOrdem.toDouble());
+  const QSignalBlocker bloqueio(cmbOrdemProducao);
+  cmbOrdemProducao->setCurrentIndex(linha);
+  if (linha >= 0) Q_OrdemProducao->VaiPara(linha);
+}
+
+// ---- Order ----------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
+  const int escolhida = cmbOrdemProducao->currentIndex();
+  if (escolhida < 0) return;
+  Q_OrdemProducao->VaiPara(escolhida);
+  const QVariant idOrdem = Q_OrdemProducao->Valor(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  TDataSet& linhas = *Lista().Q_PesagemDesossa;
+  const int campo = linhas.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  for (int i = 0; i < linhas.Linhas(); ++i)
+    if (linhas.ValorNaLinha(i, campo).toDouble() == idOrdem.toDouble()) {
+      linhas.VaiPara(i);
+      AtualizaGrids();
+      break;
+    }
+  AtualizaNumeroCarcaca();
+  Edit1->setText(QString::number(numero_carcaca, 'f', 0));
+  const TDataSet& parametros = *Lista().Q_Parametros;
+  const TResultadoOrdem r = ::cmbOrdemProducaoClick(
+      versaoControleEstoque, Ordem("OPERACAO").toString(),
+      Q_OrdemProducao->Valor(QStringLiteral("FORMA_MOVIMENTACAO")).toString(),
+      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() : 0);
+  if (r.Edit3SomenteLeitura) {
+    Edit3->setReadOnly(*r.Edit3SomenteLeitura);
+    Edit3->setStyleSheet(*r.Edit3SomenteLeitura ? QStringLiteral("background: #D4D0C8;") : QString());
+  }
+  if (r.limpaEdit3) Edit3->clear();
+  if (r.buscaProdutoHabilitada) {
+    SpeedButton1->setEnabled(*r.buscaProdutoHabilitada);
+    btnProduto->setEnabled(*r.buscaProdutoHabilitada);
+  }
+  if (r.mostraPanelEtiqueta) Panel_Etiqueta->show();
+  if (r.desmarcaPesagemAutomatica && automaticaPermitida_) CheckBox1->setChecked(false);
+  if (!r.vFormaMovimentacao.isEmpty()) vFormaMovimentacao = r.vFormaMovimentacao;
 }
 
 // ---- Product --------------------------------------------------------------------
@@ -118,7 +208,10 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
       Label16->setText(r.Label16);
     }
     tarasPesagem.habilitaPaineisTara(r.utiliza_recipiente_industrial, r.tara_vara, Modo());
+    if (tarasPesagem.paineis.pnlRecipienteIndustrial) AbreRecipientes();
+    CarregaUltimoRecipiente();
     setTaraRecipiente();
+    if (r.ordemVersao2.isValid()) SelecionaOrdem(r.ordemVersao2);
   }
   if (r.F1Habilitado) HabilitaF1(*r.F1Habilitado);
   if (r.recusa.Recusou()) {
@@ -157,13 +250,12 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
 
 void TF_PesagemDesossaDetalhe::SpeedButton1Click() {
   const TEntradaProduto e = EntradaProduto();
-  QString statement = sqlBuscaProduto(e.regra, true);
-  statement.replace(QStringLiteral(":ID_TABELA_PCP"), LiteralNumerico(e.ID_TABELA_PCP))
-      .replace(QStringLiteral(":SEQUENCIAL_PRODUTO_OP"), LiteralNumerico(e.SEQUENCIAL_PRODUTO_OP))
-      .replace(QStringLiteral(":ID_FAMILIA"), LiteralNumerico(e.ID_FAMILIA))
-      .replace(QStringLiteral(":CODIGO_EMPRESA"), LiteralNumerico(e.codigo_empresa));
   TF_PesquisaGlobal5 pesquisa(this);
-  const QVariant escolhido = pesquisa.Open(statement, 1, 2, 3, pgWordSearch);
+  const QVariant escolhido = pesquisa.Open(sqlBuscaProduto(e.regra, true), 1, 2, 3, pgWordSearch, {},
+                                           {{QStringLiteral("ID_TABELA_PCP"), Numero(e.ID_TABELA_PCP)},
+                                            {QStringLiteral("SEQUENCIAL_PRODUTO_OP"), Numero(e.SEQUENCIAL_PRODUTO_OP)},
+                                            {QStringLiteral("ID_FAMILIA"), Numero(e.ID_FAMILIA)},
+                                            {QStringLiteral("CODIGO_EMPRESA"), Numero(e.codigo_empresa)}});
   if (!escolhido.isNull()) Edit3->setText(escolhido.toString());
   const QString codigo = Edit3->text().trimmed();
   if (codigo.isEmpty() || codigo == QLatin1String("0")) return;
@@ -190,4 +282,19 @@ void TF_PesagemDesossaDetalhe::Edit4Exit() {
     TocarSom(1);
     MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), r->erro);
   }
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton12Click() {
+  Edit4->setFocus();
+  TF_PesquisaGlobal5 pesquisa(this);
+  const QVariant escolhido =
+      pesquisa.Open(sql_selecao::PesquisaLote, 1, 2, 1, pgWordSearch, {},
+                    {{QStringLiteral("codigo_empresa"), Numero(Empresa())},
+                     {QStringLiteral("usuario"), Usuario_conectado},
+                     {QStringLiteral("id_especie_gado"), Numero(DBLookupComboBox1->currentData())},
+                     {QStringLiteral("por_familia"), utiliza_rendimento == 1 ? 1 : 0},
+                     {QStringLiteral("id_familia"), Numero(Ordem("ID_FAMILIA"))}});
+  if (escolhido.isNull()) return;
+  Edit4->setText(escolhido.toString());
+  Edit4Exit();
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
 #include "station/PinturaPeso.h"
+#include "station/SelecaoProduto.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
@@ -32,12 +34,37 @@ namespace sql = sql_pesagem_desossa_detalhe;
 void TF_PesagemDesossaDetalhe::CriaControlesTara() {
   auto* grade = static_cast<QGridLayout*>(Panel3->layout());
   lblTaraGancho = Panel3->findChild<QLabel*>(QStringLiteral("lblTaraGancho"));
+  // Carriage and hook rack in one panel, the container in another: exactly
+  // one of the two shows, so they share the place.
+  pnlTaraGancheira = new QFrame(Panel3);
+  pnlTaraGancheira->setObjectName(QStringLiteral("pnlTaraGancheira"));
+  auto* gancheira = new QGridLayout(pnlTaraGancheira);
+  gancheira->setContentsMargins(0, 0, 0, 0);
+  const std::pair<QWidget*, QWidget*> linhas[] = {
+      {Label25, NumEdit1}, {lblTaraGancho, edtTaraGancheira}, {cbGancheira, SpinGancheira}};
+  for (int i = 0; i < 3; ++i) {
+    grade->removeWidget(linhas[i].first);
+    grade->removeWidget(linhas[i].second);
+    gancheira->addWidget(linhas[i].first, i, 0);
+    gancheira->addWidget(linhas[i].second, i, 1);
+  }
+  grade->removeWidget(edtTaraBalancim);
+  grade->addWidget(pnlTaraGancheira, 0, 0, 1, 2);
+  CriaPainelRecipiente();
+  grade->addWidget(pnlRecipienteIndustrial, 1, 0, 1, 2);
   chkBalancim = new QCheckBox(QStringLiteral("Balancim"), Panel3);
   chkBalancim->setObjectName(QStringLiteral("chkBalancim"));
-  grade->addWidget(chkBalancim, 4, 0);
+  grade->addWidget(chkBalancim, 2, 0);
+  grade->addWidget(edtTaraBalancim, 2, 1);
   // The beam's tare comes from the product, never from the keyboard.
   edtTaraBalancim->setReadOnly(true);
   edtTaraBalancim->SetDecimals(3);
+  // Read from two metres: the operator checks the tares in force between pieces.
+  Panel3->setStyleSheet(QStringLiteral(
+      "QLabel, QCheckBox, QLineEdit, QSpinBox, QComboBox { font: bold 16pt; } "
+      "QCheckBox::indicator { width: 22px; height: 22px; }"));
+  gbFormaEntrada->setStyleSheet(QStringLiteral(
+      "QGroupBox, QRadioButton { font: bold 16pt; } QRadioButton::indicator { width: 22px; height: 22px; }"));
 
   pnlQtdManual = new QFrame(Panel3->parentWidget());
   pnlQtdManual->setObjectName(QStringLiteral("pnlQtdManual"));
@@ -53,6 +80,43 @@ void TF_PesagemDesossaDetalhe::CriaControlesTara() {
   pnlQtdManual->hide();
 }
 
+void TF_PesagemDesossaDetalhe::CriaPainelRecipiente() {
+  pnlRecipienteIndustrial = new QFrame(Panel3);
+  pnlRecipienteIndustrial->setObjectName(QStringLiteral("pnlRecipienteIndustrial"));
+  auto* g = new QGridLayout(pnlRecipienteIndustrial);
+  g->setContentsMargins(0, 0, 0, 0);
+  auto rotulo = [this](const QString& texto) { return new QLabel(texto, pnlRecipienteIndustrial); };
+  auto peso = [this](const char* nome) {
+    auto* l = new QLabel(Peso3(0), pnlRecipienteIndustrial);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  cmbRecipienteIndustrial = new QComboBox(pnlRecipienteIndustrial);
+  cmbRecipienteIndustrial->setObjectName(QStringLiteral("cmbRecipienteIndustrial"));
+  edtVaras = new TNumEdit(pnlRecipienteIndustrial);
+  edtVaras->setObjectName(QStringLiteral("edtVaras"));
+  edtVaras->SetDecimals(0);
+  lblTaraCarrinho = peso("lblTaraCarrinho");
+  lblTaraVara = peso("lblTaraVara");
+  lblTaraTotalRecipiente = peso("lblTaraTotalRecipiente");
+  g->addWidget(rotulo(QStringLiteral("Recipiente")), 0, 0);
+  g->addWidget(cmbRecipienteIndustrial, 0, 1, 1, 2);
+  g->addWidget(rotulo(QStringLiteral("Varas")), 1, 0);
+  g->addWidget(edtVaras, 1, 1, 1, 2);
+  const std::pair<QString, QLabel*> tares[] = {{QStringLiteral("Recipiente"), lblTaraCarrinho},
+                                               {QStringLiteral("Vara"), lblTaraVara},
+                                               {QStringLiteral("Total Tara"), lblTaraTotalRecipiente}};
+  for (int i = 0; i < 3; ++i) {
+    g->addWidget(rotulo(tares[i].first), i + 2, 0);
+    g->addWidget(tares[i].second, i + 2, 1);
+    g->addWidget(rotulo(QStringLiteral("KG")), i + 2, 2);
+  }
+  Q_RecipienteIndustrial =
+      new TDataSet(QStringLiteral("Q_RecipienteIndustrial"), sql_selecao::Q_RecipienteIndustrial, this, DataBase());
+  pnlRecipienteIndustrial->hide();
+}
+
 void TF_PesagemDesossaDetalhe::ConectaTaras() {
   ConectaProtegido(NumEdit1, &QLineEdit::editingFinished, this, [this] { NumEdit1Exit(); });
   ConectaProtegido(edtTaraGancheira, &QLineEdit::editingFinished, this, [this] { edtTaraGancheiraExit(); });
@@ -62,6 +126,9 @@ void TF_PesagemDesossaDetalhe::ConectaTaras() {
   ConectaProtegido(ChkPesagemManual, &QCheckBox::toggled, this, [this] { ChkPesagemManualClick(); });
   ConectaProtegido(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
   ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [this] { nEdtQtdManualExit(); });
+  // cmbRecipienteIndustrialCloseUp and edtVarasExit: both only recompute.
+  ConectaProtegido(cmbRecipienteIndustrial, &QComboBox::activated, this, [this] { setTaraRecipiente(); });
+  ConectaProtegido(edtVaras, &QLineEdit::editingFinished, this, [this] { setTaraRecipiente(); });
 }
 
 // ---- Painting ---------------------------------------------------------------
@@ -85,6 +152,12 @@ void TF_PesagemDesossaDetalhe::PintaTaras() {
   edtTaraGancheira->setVisible(t.cbGancheira);
   chkBalancim->setChecked(t.chkBalancim);
   edtTaraBalancim->setVisible(t.chkBalancim);
+  pnlTaraGancheira->setVisible(t.paineis.pnlTaraGancheira);
+  pnlRecipienteIndustrial->setVisible(t.paineis.pnlRecipienteIndustrial);
+  edtVaras->SetValue(t.edtVaras);
+  lblTaraCarrinho->setText(Peso3(t.pesoRecipiente));
+  lblTaraVara->setText(Peso3(t.vTaraTotalVara));
+  lblTaraTotalRecipiente->setText(Peso3(t.vTaraTotalRecipiente));
   MostraTara();
 }
 
@@ -175,13 +248,54 @@ void TF_PesagemDesossaDetalhe::habilitaPaineisTara(const QString& codigoProduto)
   const bool achou = q.Open();
   const bool recipiente = achou && q.Value(QStringLiteral("UTILIZA_RECIPIENTE_INDUSTRIAL")).toInt() == 1;
   tarasPesagem.habilitaPaineisTara(recipiente, achou ? q.Value(QStringLiteral("TARA_VARA")).toDouble() : 0, Modo());
+  if (tarasPesagem.paineis.pnlRecipienteIndustrial) AbreRecipientes();
 }
 
-// The container list is not on this screen yet: no container is chosen, so
-// the container tare is nought and the carriage and hook-rack tares stay.
+// The list reopened: the lowest code is chosen, as right after opening.
+void TF_PesagemDesossaDetalhe::AbreRecipientes() {
+  Q_RecipienteIndustrial->Open();
+  const QSignalBlocker bloqueio(cmbRecipienteIndustrial);
+  cmbRecipienteIndustrial->clear();
+  const int descricao = Q_RecipienteIndustrial->IndiceCampo(QStringLiteral("DESCRICAO"));
+  for (int i = 0; i < Q_RecipienteIndustrial->Linhas(); ++i)
+    cmbRecipienteIndustrial->addItem(Q_RecipienteIndustrial->ValorNaLinha(i, descricao).toString());
+  cmbRecipienteIndustrial->setCurrentIndex(Q_RecipienteIndustrial->Linha());
+}
+
+// The combo's rows are the list's rows, in its order.
+std::optional<double> TF_PesagemDesossaDetalhe::PesoRecipienteEscolhido() const {
+  const int linha = cmbRecipienteIndustrial->currentIndex();
+  if (!Q_RecipienteIndustrial->Ativo() || linha < 0 || linha >= Q_RecipienteIndustrial->Linhas()) return std::nullopt;
+  return Q_RecipienteIndustrial->ValorNaLinha(linha, Q_RecipienteIndustrial->IndiceCampo(QStringLiteral("PESO")))
+      .toDouble();
+}
+
 void TF_PesagemDesossaDetalhe::setTaraRecipiente() {
-  tarasPesagem.setTaraRecipiente(std::nullopt);
+  tarasPesagem.edtVaras = int(edtVaras->Value());
+  tarasPesagem.setTaraRecipiente(PesoRecipienteEscolhido());
   PintaTaras();
+}
+
+// The container and rods of today's last weighing of the product on this
+// line come back, so the operator changes them only when they change.
+void TF_PesagemDesossaDetalhe::CarregaUltimoRecipiente() {
+  if (!tarasPesagem.paineis.pnlRecipienteIndustrial) return;
+  TQuery q(sql::UltimoRecipiente);
+  q.Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
+      .Bind(QStringLiteral("CODIGO"), Edit3->text().trimmed());
+  if (!q.Open() || q.Value(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).isNull()) {
+    cmbRecipienteIndustrial->setCurrentIndex(Q_RecipienteIndustrial->Linha());
+    return;
+  }
+  edtVaras->SetValue(q.Value(QStringLiteral("QTDE_VARA")).toDouble());
+  const double id = q.Value(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).toDouble();
+  const int campo = Q_RecipienteIndustrial->IndiceCampo(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL"));
+  for (int i = 0; i < Q_RecipienteIndustrial->Linhas(); ++i)
+    if (Q_RecipienteIndustrial->ValorNaLinha(i, campo).toDouble() == id) {
+      Q_RecipienteIndustrial->VaiPara(i);
+      cmbRecipienteIndustrial->setCurrentIndex(i);
+      return;
+    }
 }
 
 // ---- Mode switch ----------------------------------------------------------------
@@ -213,6 +327,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click() {
   }
   // Also after a refused configuration: the tare panels follow the product.
   habilitaPaineisTara(Edit3->text().trimmed());
+  CarregaUltimoRecipiente();
   setTaraRecipiente();
 }
 

@@ -229,6 +229,49 @@ TEST_F(Pesquisa, WithoutSearchPanelTheGridConfirmsTheInitialOrder) {
             100);
 }
 
+// A caller's value is bound with its statement: whatever it holds, the
+// statement's text stays the caller's and it selects by the whole value. It
+// stays bound through a search and a sort.
+TEST_F(Pesquisa, CallerParametersAreBoundAndNoValueChangesTheStatement) {
+  const QString sql = kSql + QStringLiteral(" where especie_relacionada like :especie");
+  struct Caso {
+    const char* valor;
+    int linhas;
+  };
+  const Caso casos[] = {
+      {"AJ%", 3},
+      {"AJ2", 1},
+      {"AJ1' or '1'='1", 0},
+      {"x'; delete from terva_mat.tipo_movimentacao; --", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    int linhas = -1, aposPesquisa = -1, aposOrdenar = -1;
+    dialogos.Responde(QStringLiteral("F_PesquisaGlobal5"), [&](QDialog&) {
+      linhas = tela.Query->Linhas();
+      EXPECT_FALSE(tela.Query->SQL().join(QLatin1Char(' ')).contains(QString::fromLatin1(c.valor)));
+      tela.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+      Procura(tela, QStringLiteral("a"));
+      aposPesquisa = tela.Query->Linhas();
+      tela.DBGrid1TitleClick(1);
+      aposOrdenar = tela.Query->Linhas();
+      return QDialog::Rejected;
+    });
+    tela.Open(sql, 1, 2, 3, pgWordSearch, {}, {{QStringLiteral("especie"), QString::fromLatin1(c.valor)}});
+    EXPECT_EQ(linhas, c.linhas);
+    // Every row here has an "a" in its description: the search narrows nothing.
+    EXPECT_EQ(aposPesquisa, c.linhas);
+    EXPECT_EQ(aposOrdenar, c.linhas);
+  }
+  EXPECT_EQ(TTestDatabase::Valor(modulo->Host(), QStringLiteral("select count(*) from terva_mat.tipo_movimentacao")).toInt(),
+            8);
+}
+
+TEST_F(Pesquisa, ACallerParameterCannotTakeTheSearchValuesName) {
+  EXPECT_THROW(tela.Open(kSql, 1, 2, 3, pgWordSearch, {}, {{pesquisa::ParametroValor, QStringLiteral("x")}}), ETerva);
+  EXPECT_TRUE(dialogos.DialogosExibidos().isEmpty());
+}
+
 TEST(PesquisaSql, ConditionsQuoteTheFieldAndBindTheValue) {
   struct Caso {
     int operador;

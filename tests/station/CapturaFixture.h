@@ -1,7 +1,10 @@
 #pragma once
 // The weighing screen opened on order 3 of the demo plant, in scale mode, on
 // the simulator's TCP port; and the simulator's frames.
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "tests/station/EstacaoFixture.h"
@@ -47,6 +50,23 @@ class TCapturaBalanca : public TEstacaoNoBanco {
   }
 
   static bool Cor(QLabel* l, const char* cor) { return l->styleSheet().contains(QLatin1String(cor)); }
+
+  // The screen active, as the operator has it, with no dialog shown yet.
+  TF_PesagemDesossaDetalhe& AbreAtiva(int porta) {
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta);
+    tela.activateWindow();
+    QApplication::setActiveWindow(&tela);
+    dialogos.Limpa();
+    return tela;
+  }
+
+  // Types into the edit and leaves it with Tab, as the operator does.
+  static void Digita(QLineEdit* edit, const QString& texto) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
 
   std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe_;
 };

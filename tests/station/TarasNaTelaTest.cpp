@@ -24,21 +24,7 @@ class TTarasNaTela : public TCapturaBalanca {
                        "where codigo_produto = '2003'"));
   }
 
-  TF_PesagemDesossaDetalhe& Abre(int porta) {
-    TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta);
-    tela.activateWindow();
-    QApplication::setActiveWindow(&tela);
-    dialogos.Limpa();
-    return tela;
-  }
-
-  // Types into the edit and leaves it with Tab, as the operator does.
-  static void Digita(QLineEdit* edit, const QString& texto) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Tab);
-  }
+  TF_PesagemDesossaDetalhe& Abre(int porta) { return AbreAtiva(porta); }
 
   // The message forms' texts, one line each.
   QString Exibidos() const { return dialogos.TextosExibidos().join(QLatin1Char(' ')).simplified(); }
@@ -109,6 +95,64 @@ TEST_F(TTarasNaTela, ChoosingTheScaleModeWithoutTheScalesAddressSaysSo) {
       << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
   EXPECT_TRUE(tela.v_erro);
+}
+
+// The container panel: a product weighed in a container shows the container
+// list and the rods, and the tare display carries the whole tare from the
+// state whichever product comes next, with or without a container.
+TEST_F(TTarasNaTela, TheContainerAndItsRodsMakeTheTareAndLeaveWithTheirProduct) {
+  Sql(QStringLiteral("update terva_ven.produto set utiliza_recipiente_industrial = 1, tara_vara = 0.450 "
+                     "where codigo_produto = '2002';"
+                     "update terva_pcp.recipiente_industrial set peso = 12.000 where codigo = 'CI'"));
+  TSimuladorBalanca balanca({Quadro(20.0, true)}, {QStringLiteral("--interval"), QStringLiteral("20")});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("20.000"); }));
+
+  Digita(tela.Edit3, QStringLiteral("2002"));
+  EXPECT_TRUE(tela.pnlRecipienteIndustrial->isVisibleTo(&tela));
+  EXPECT_FALSE(tela.pnlTaraGancheira->isVisibleTo(&tela));
+  EXPECT_EQ(tela.cmbRecipienteIndustrial->currentText(), QStringLiteral("Carrinho inox"));  // the lowest code
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-12.000"));
+
+  Digita(tela.edtVaras, QStringLiteral("3"));
+  EXPECT_EQ(tela.lblTaraCarrinho->text(), QStringLiteral("12.000"));
+  EXPECT_EQ(tela.lblTaraVara->text(), QStringLiteral("1.350"));
+  EXPECT_EQ(tela.lblTaraTotalRecipiente->text(), QStringLiteral("13.350"));
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-13.350"));
+  EXPECT_DOUBLE_EQ(tela.NumEdit1->Value(), 0);
+  EXPECT_TRUE(EsperaAte([&] { return tela.Label22->text() == QLatin1String("6.650"); }));
+
+  tela.cmbRecipienteIndustrial->setFocus();
+  QTest::keyClick(tela.cmbRecipienteIndustrial, Qt::Key_Down);  // "Caixa plástica E2", 1.800 kg
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.150"));
+
+  // The next product has no container: its carriage tare alone is the tare.
+  Digita(tela.Edit3, QStringLiteral("2003"));
+  EXPECT_FALSE(tela.pnlRecipienteIndustrial->isVisibleTo(&tela));
+  EXPECT_EQ(tela.lblTaraTotalRecipiente->text(), QStringLiteral("0.000"));
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-2.500"));
+  EXPECT_TRUE(EsperaAte([&] { return tela.Label22->text() == QLatin1String("17.500"); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty());
+}
+
+// Today's last weighing of the product on the line brings its container and
+// rods back; a weighing of yesterday or of another line does not.
+TEST_F(TTarasNaTela, TheProductsLastContainerOfTodayOnTheLineComesBack) {
+  Sql(QStringLiteral("update terva_ven.produto set utiliza_recipiente_industrial = 1, tara_vara = 0.450 "
+                     "where codigo_produto = '2002';"
+                     "insert into terva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, "
+                     "sequencial_produto, peso, data_movimento, id_recipiente_industrial, qtde_vara) values "
+                     "(90001, 2, 1, 202, 20, now(), 3, 3), "
+                     "(90002, 2, 2, 202, 20, now() - interval '1 day', 1, 5), "
+                     "(90003, 10, 1, 202, 20, now(), 1, 4)"));
+  TSimuladorBalanca balanca({Quadro(20.0, true)});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  Digita(tela.Edit3, QStringLiteral("2002"));
+  EXPECT_EQ(tela.cmbRecipienteIndustrial->currentText(), QStringLiteral("Monobloco vazado"));
+  EXPECT_DOUBLE_EQ(tela.edtVaras->Value(), 3);
+  EXPECT_EQ(tela.lblTaraTotalRecipiente->text(), QStringLiteral("3.650"));  // 2.300 + 3 x 0.450
+  EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.650"));
 }
 
 }  // namespace
