@@ -18,6 +18,7 @@
 #include "station/TotaisPesagem.h"
 #include "traceability/CodigoRastreabilidade.h"
 #include "station/SelecaoProduto.h"
+#include "station/EstornoPesagem.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -337,6 +338,18 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   TEntradaProduto EntradaProduto() const;
   void AplicaProduto(const TResultadoProduto& r);
   double brutoMostrado_ = 0;
+
+  // ---- Undo of the last weighing and label reversal (TF_PesagemDesossaDetalheEstorno.cpp) ----
+ public:
+  // The label chosen for reversal; empty between reversals.
+  TEtiqueta Etiqueta;
+  void SpeedButton11Click();
+  void btnEstornarEtiquetasClick();
+  void estornarEtiquetas(TEtiqueta& etiqueta);
+
+ private:
+  friend class TF_PesagemDesossaDetalheEstorno;
+  TContextoEstorno ContextoEstorno() const;
 };
 
 // The weighing screen while it is open.
