@@ -18,6 +18,7 @@
 #include "station/TotaisPesagem.h"
 #include "traceability/CodigoRastreabilidade.h"
 #include "station/SelecaoProduto.h"
+#include "station/EstornoPesagem.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -365,6 +366,18 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // The bytes a committed weighing sent to the printer, drawn beside the
   // weights; returns before the drawing is done.
   void MostraUltimaEtiqueta(const QByteArray& dados);
+
+  // ---- Undo of the last weighing and label reversal (TF_PesagemDesossaDetalheEstorno.cpp) ----
+ public:
+  // The label chosen for reversal; empty between reversals.
+  TEtiqueta Etiqueta;
+  void SpeedButton11Click();
+  void btnEstornarEtiquetasClick();
+  void estornarEtiquetas(TEtiqueta& etiqueta);
+
+ private:
+  friend class TF_PesagemDesossaDetalheEstorno;
+  TContextoEstorno ContextoEstorno() const;
 };
 
 // The weighing screen while it is open.

@@ -66,6 +66,8 @@ void TF_PesagemDesossaDetalhe::FormKeyDown(int tecla, Qt::KeyboardModifiers modi
       if (!tara_fixa) NumEdit1->setFocus();
       break;
     case TAcaoTecla::Gancheira: SpeedButton4Click(true); break;
+    case TAcaoTecla::Ultima: SpeedButton11Click(); break;
+    case TAcaoTecla::EstornoEtiqueta: btnEstornarEtiquetasClick(); break;
     case TAcaoTecla::Manual: CheckBox2->setChecked(!CheckBox2->isChecked()); break;
     case TAcaoTecla::Parar:
       if (utilizaControleParadas_) {
