@@ -193,8 +193,14 @@ class TEstacao {
     balanca_ = std::make_unique<TConexaoBalanca>(p);
     balanca_->Configura(p, {});
     balanca_->Ativa(true);
-    QObject::connect(balanca_.get(), &TConexaoBalanca::Leitura, balanca_.get(),
-                     [this](const TLeituraBalanca& l) { Leitura(l); });
+    // Nothing raised by a weighing may end the station unreported: it fails the run with its text.
+    QObject::connect(balanca_.get(), &TConexaoBalanca::Leitura, balanca_.get(), [this](const TLeituraBalanca& l) {
+      try {
+        Leitura(l);
+      } catch (const std::exception& e) {
+        Falha(QStringLiteral("station %1: %2").arg(o_.numero).arg(QString::fromUtf8(e.what())));
+      }
+    });
     ciclo_.chaves.PesagemAutomatica = true;
     ciclo_.chaves.PesoMinimoBalanca = 0.5;
     ciclo_.Abre();
