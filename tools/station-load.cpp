@@ -193,8 +193,14 @@ class TEstacao {
     balanca_ = std::make_unique<TConexaoBalanca>(p);
     balanca_->Configura(p, {});
     balanca_->Ativa(true);
-    QObject::connect(balanca_.get(), &TConexaoBalanca::Leitura, balanca_.get(),
-                     [this](const TLeituraBalanca& l) { Leitura(l); });
+    // Nothing raised by a weighing may end the station unreported: it fails the run with its text.
+    QObject::connect(balanca_.get(), &TConexaoBalanca::Leitura, balanca_.get(), [this](const TLeituraBalanca& l) {
+      try {
+        Leitura(l);
+      } catch (const std::exception& e) {
+        Falha(QStringLiteral("station %1: %2").arg(o_.numero).arg(QString::fromUtf8(e.what())));
+      }
+    });
     ciclo_.chaves.PesagemAutomatica = true;
     ciclo_.chaves.PesoMinimoBalanca = 0.5;
     ciclo_.Abre();
@@ -263,6 +269,7 @@ class TEstacao {
       if (contador_ && pecas_ >= kAmostraIdas) EncerraContagem();
       ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(saida_->etiquetaEm - quadroEm).count());
       ateCommit_.push_back(std::chrono::duration<double, std::milli>(fim - quadroEm).count());
+      commitsEm_.push_back(double(QDateTime::currentMSecsSinceEpoch()));
     }
     if (++feitas_ >= o_.pesagens) {
       fimEpoca_ = QDateTime::currentMSecsSinceEpoch();
@@ -276,7 +283,7 @@ class TEstacao {
     QByteArray linha = QByteArray("resultado ") + QByteArray::number(o_.numero) + ' ' + QByteArray::number(pecas_) + ' ' +
                        QByteArray::number(falhas_) + ' ' + QByteArray::number(idas_) + ' ' + QByteArray::number(pecasAmostra_) + ' ' +
                        QByteArray::number(inicioEpoca_) + ' ' + QByteArray::number(fimEpoca_);
-    for (const std::vector<double>* serie : {&ateEtiqueta_, &ateCommit_}) {
+    for (const std::vector<double>* serie : {&ateEtiqueta_, &ateCommit_, &commitsEm_}) {
       linha += ' ';
       for (size_t i = 0; i < serie->size(); ++i) linha += (i ? "," : "") + QByteArray::number((*serie)[i], 'f', 3);
     }
@@ -299,6 +306,7 @@ class TEstacao {
   int idas_ = 0, pecasAmostra_ = 0;  // round trips over the first pieces
   qint64 inicioEpoca_ = 0, fimEpoca_ = 0;  // the station's span, comparable across processes
   std::vector<double> ateEtiqueta_, ateCommit_;
+  std::vector<double> commitsEm_;  // ms since the epoch of each commit
 };
 
 // ---------------------------------------------------------------- coordinator
@@ -321,7 +329,19 @@ struct TTotaisCarga {
   qint64 idas = 0;
   qint64 inicio = std::numeric_limits<qint64>::max(), fim = 0;
   std::vector<double> ateEtiqueta, ateCommit;
+  // The time every station was weighing: from the last first commit to the first last commit.
+  double todasDesde = 0, todasAte = std::numeric_limits<double>::max();
+  std::vector<double> commitsEm;
 };
+
+// Weighings per second while every station was weighing, so the stations'
+// staggered start and end do not dilute the figure; 0 when they never all overlapped.
+double VazaoComTodas(const TTotaisCarga& t) {
+  if (t.todasAte <= t.todasDesde) return 0;
+  const auto n = std::count_if(t.commitsEm.begin(), t.commitsEm.end(),
+                               [&](double em) { return em > t.todasDesde && em <= t.todasAte; });
+  return double(n) * 1000.0 / (t.todasAte - t.todasDesde);
+}
 
 QString CopiaModelo(const QString& modelo) {
   const QString nome = QStringLiteral("deboning_load_%1").arg(::getpid());
@@ -389,7 +409,12 @@ int Coordena(const QCommandLineParser& p) {
       t.pecasAmostra += c[5].toInt();
       t.inicio = std::min(t.inicio, c[6].toLongLong());
       t.fim = std::max(t.fim, c[7].toLongLong());
-      const auto etiqueta = Serie(c.value(8)), commit = Serie(c.value(9));
+      const auto etiqueta = Serie(c.value(8)), commit = Serie(c.value(9)), commitsEm = Serie(c.value(10));
+      if (!commitsEm.empty()) {
+        t.todasDesde = std::max(t.todasDesde, commitsEm.front());
+        t.todasAte = std::min(t.todasAte, commitsEm.back());
+        t.commitsEm.insert(t.commitsEm.end(), commitsEm.begin(), commitsEm.end());
+      }
       t.ateEtiqueta.insert(t.ateEtiqueta.end(), etiqueta.begin(), etiqueta.end());
       t.ateCommit.insert(t.ateCommit.end(), commit.begin(), commit.end());
     }
@@ -400,7 +425,8 @@ int Coordena(const QCommandLineParser& p) {
   if (t.pecas > 0) {
     // From the first station ready to the last one done, every station's set-up after its start included.
     const double segundos = double(t.fim - t.inicio) / 1000.0;
-    std::printf("throughput %.1f weighings/s over %.2f s\n", t.pecas / segundos, segundos);
+    std::printf("throughput %.1f weighings/s over %.2f s; %.1f weighings/s while every station was weighing\n",
+                t.pecas / segundos, segundos, VazaoComTodas(t));
     std::printf("latency stable frame -> label bytes at printer-sim: p50 %.2f ms, p99 %.2f ms\n",
                 Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99));
     std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms\n", Percentil(t.ateCommit, 0.5),
