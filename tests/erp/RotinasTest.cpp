@@ -335,6 +335,16 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
     const QVariant valor = Valor(QStringLiteral("select to_char(%1)").arg(QLatin1String(expressao)));
     EXPECT_EQ(valor.isNull() ? QStringLiteral("(null)") : valor.toString(), QLatin1String(esperado));
   }
+  // The layouts' formats are folded when their query is planned, never
+  // interpreted for every value: the plan holds the built-in to_char.
+  {
+    QSqlQuery plano(db);
+    ASSERT_TRUE(plano.exec(QStringLiteral("explain verbose select to_char(x, 'FM9G990D00', "
+                                          "'NLS_NUMERIC_CHARACTERS='',.''') from generate_series(1, 2) x")));
+    QString texto;
+    while (plano.next()) texto += plano.value(0).toString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("translate(to_char((x)::numeric, 'FM9G990.00'::text)"))) << texto.toStdString();
+  }
   // Windows port names are kept in upper case; device paths keep their case.
   for (const auto& [dada, gravada] : {std::pair{" com3 ", "COM3"}, std::pair{"/dev/ttyUSB0", "/dev/ttyUSB0"}}) {
     Executa(QStringLiteral("select terva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(2, '%1')")

@@ -10,9 +10,11 @@
 -- One SQL expression, so that the planner inlines it and, the format and the
 -- NLS text of a layout being constants, folds the Oracle-to-PostgreSQL format
 -- and the separator pair once, when it plans the query: a value then costs
--- the built-in to_char and a translate, never an interpreted call.
+-- the built-in to_char and a translate, never an interpreted call. STABLE, as
+-- the built-in to_char it calls: the planner never inlines a body less stable
+-- than the function's own mark.
 CREATE FUNCTION public.to_char(p_valor numeric, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   -- D and G of PostgreSQL follow lc_numeric; the "C" rules give '.' and ','.
   SELECT pg_catalog.translate(
            pg_catalog.to_char(p_valor, pg_catalog.regexp_replace(p_formato, '[Dd]', '.', 'g')), '.,',
@@ -22,8 +24,8 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                 ELSE '.,' END)
 $$;
 CREATE FUNCTION public.to_char(p_valor double precision, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
 CREATE FUNCTION public.to_char(p_valor integer, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
 CREATE FUNCTION public.to_char(p_valor bigint, p_formato text, p_nls text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT public.to_char(p_valor::numeric, p_formato, p_nls) $$;
