@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <vector>
 
 #include "host/Query.h"
 #include "station/SelecaoProduto.h"
@@ -80,12 +82,31 @@ TEntradaTotais EntradaTotais() {
   return e;
 }
 
+// Wall time of each run, for p50/p99 beside the mean.
+class TAmostras {
+ public:
+  void Inicia() { relogio_.start(); }
+  void Registra() { ms_.push_back(double(relogio_.nsecsElapsed()) / 1e6); }
+  void Publica(benchmark::State& state) const {
+    state.counters["p50_ms"] = Percentil(ms_, 0.50);
+    state.counters["p99_ms"] = Percentil(ms_, 0.99);
+  }
+
+ private:
+  QElapsedTimer relogio_;
+  std::vector<double> ms_;
+};
+
 void BM_AtualizaGrids(benchmark::State& state) {
   TTotaisPesagem totais(banco);
+  TAmostras amostras;
   for (auto _ : state) {
+    amostras.Inicia();
     totais.AtualizaGrids(EntradaTotais());
+    amostras.Registra();
     benchmark::DoNotOptimize(totais.Totais().RESTANTES);
   }
+  amostras.Publica(state);
   state.counters["weighings"] = totais.Q_Principal().Linhas();
   state.counters["day_orders_kg"] = totais.Totais().DIA.PESO_A_PRODUZIR;
 }
@@ -101,7 +122,9 @@ void BM_EscolhaProduto(benchmark::State& state) {
   e.regra.versaoControleEstoque = int(state.range(0));
   e.regra.exigeMateriaPrimaOP = 1;
   e.limite_peso_minimo = 30;
+  TAmostras amostras;
   for (auto _ : state) {
+    amostras.Inicia();
     const TResultadoProduto r = selecao.Edit3Exit(e);
     if (!r.encontrado) {
       state.SkipWithError("product 2001 not offered for the bench order");
@@ -110,8 +133,10 @@ void BM_EscolhaProduto(benchmark::State& state) {
     TEntradaTotais t = EntradaTotais();
     t.Edit3 = e.Edit3;
     totais.AtualizaGrids(t);
+    amostras.Registra();
     benchmark::DoNotOptimize(totais.Totais().RESTANTES);
   }
+  amostras.Publica(state);
 }
 
 BENCHMARK(BM_AtualizaGrids)->Unit(benchmark::kMillisecond)->UseRealTime();

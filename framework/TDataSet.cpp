@@ -53,7 +53,7 @@ void TDataSet::Open() {
   TQuery q({}, db_);
   q.SQL() = sql_;
   for (const auto& [nome, valor] : parametros_) q.Bind(nome, valor);
-  q.Exec();
+  q.ResultadoInteiro().Exec();
   const QSqlRecord registro = q.Qt().record();
   campos_.clear();
   tipos_.clear();
@@ -63,11 +63,13 @@ void TDataSet::Open() {
   }
   linhas_.clear();
   excluidas_.clear();
+  const int colunas = int(campos_.size());
+  if (q.Qt().size() > 0) linhas_.reserve(q.Qt().size());
   while (q.Next()) {
-    TLinha linha;
-    for (int i = 0; i < campos_.size(); ++i) linha.original << q.Value(i);
-    linha.atual = linha.original;
-    linhas_ << linha;
+    TLinha& linha = linhas_.emplace_back();
+    linha.original.reserve(colunas);
+    for (int i = 0; i < colunas; ++i) linha.original.append(q.Value(i));
+    linha.atual = linha.original;  // shared until the row is edited
   }
   buffer_.clear();
   grandesModificados_ = QList<bool>(campos_.size(), false);

@@ -118,7 +118,7 @@ TQuery& TQuery::Exec() {
   const QString sql = linhas_.join(QLatin1Char('\n'));
   registro_.reset();
   query_ = QSqlQuery(db_);
-  query_.setForwardOnly(true);
+  query_.setForwardOnly(linhaALinha_);
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
   // server; a statement without parameters needs no preparing anyway.
   if (parametros_.isEmpty()) {

@@ -34,6 +34,14 @@ class TQuery {
   // several times in the statement is one parameter with one value.
   TQuery& Bind(const QString& nome, const QVariant& valor);
 
+  // The whole result comes in one piece rather than row by row: for a
+  // reader of every row (a dataset), where one result per row costs more
+  // than the rows themselves.
+  TQuery& ResultadoInteiro() {
+    linhaALinha_ = false;
+    return *this;
+  }
+
   // Runs the statement; for a select, positions before the first row.
   TQuery& Exec();
   bool Next();
@@ -57,6 +65,7 @@ class TQuery {
   QList<QPair<QString, QVariant>> parametros_;
   QSqlQuery query_;
   mutable std::optional<QSqlRecord> registro_;
+  bool linhaALinha_ = true;
 };
 
 // Typed nulls, so a null parameter still tells the server its type.

@@ -345,6 +345,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void CriaPainelRecipiente();
   void AbreRecipientes();
   void SelecionaOrdem(const QVariant& idOrdem);
+  bool MoveLinhasParaOrdem(const QVariant& idOrdem);
   std::optional<double> PesoRecipienteEscolhido() const;
   void CriaControlesTara();
   void ConectaTaras();

@@ -125,19 +125,23 @@ void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
 
 // ---- Order ----------------------------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
-  const int escolhida = cmbOrdemProducao->currentIndex();
-  if (escolhida < 0) return;
-  Q_OrdemProducao->VaiPara(escolhida);
-  const QVariant idOrdem = Q_OrdemProducao->Valor(QStringLiteral("ID_ORDEM_PRODUCAO"));
+// The list screen's production rows stand on the order; false when it is not among them.
+bool TF_PesagemDesossaDetalhe::MoveLinhasParaOrdem(const QVariant& idOrdem) {
   TDataSet& linhas = *Lista().Q_PesagemDesossa;
   const int campo = linhas.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
   for (int i = 0; i < linhas.Linhas(); ++i)
     if (linhas.ValorNaLinha(i, campo).toDouble() == idOrdem.toDouble()) {
       linhas.VaiPara(i);
-      AtualizaGrids();
-      break;
+      return true;
     }
+  return false;
+}
+
+void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
+  const int escolhida = cmbOrdemProducao->currentIndex();
+  if (escolhida < 0) return;
+  Q_OrdemProducao->VaiPara(escolhida);
+  if (MoveLinhasParaOrdem(Q_OrdemProducao->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")))) AtualizaGrids();
   AtualizaNumeroCarcaca();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
   const TDataSet& parametros = *Lista().Q_Parametros;
@@ -211,7 +215,10 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
     if (tarasPesagem.paineis.pnlRecipienteIndustrial) AbreRecipientes();
     CarregaUltimoRecipiente();
     setTaraRecipiente();
-    if (r.ordemVersao2.isValid()) SelecionaOrdem(r.ordemVersao2);
+    if (r.ordemVersao2.isValid()) {
+      SelecionaOrdem(r.ordemVersao2);
+      MoveLinhasParaOrdem(r.ordemVersao2);
+    }
   }
   if (r.F1Habilitado) HabilitaF1(*r.F1Habilitado);
   if (r.recusa.Recusou()) {

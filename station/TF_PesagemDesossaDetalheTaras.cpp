@@ -61,7 +61,7 @@ void TF_PesagemDesossaDetalhe::CriaControlesTara() {
   edtTaraBalancim->SetDecimals(3);
   // Read from two metres: the operator checks the tares in force between pieces.
   Panel3->setStyleSheet(QStringLiteral(
-      "QLabel, QCheckBox, QLineEdit, QSpinBox, QComboBox { font: bold 16pt; } "
+      "QLabel, QCheckBox, QLineEdit, QSpinBox, QComboBox { font: bold 14pt; } "
       "QCheckBox::indicator { width: 22px; height: 22px; }"));
   gbFormaEntrada->setStyleSheet(QStringLiteral(
       "QGroupBox, QRadioButton { font: bold 16pt; } QRadioButton::indicator { width: 22px; height: 22px; }"));

@@ -83,11 +83,14 @@ SELECT COALESCE(op.qr, 0) qtde_registrada_op, COALESCE(op.pr, 0) peso_registrado
        COALESCE(produto.pap, 0) - COALESCE(produto.pr, 0) restantes
   FROM op, produto, dia)");
 
+// The movement day comes as a date: a date-time would be turned into local
+// time row by row, the largest cost of loading an order's thousands of
+// weighings, and the grid has no use for the hour.
 const QString TTotaisPesagem::SqlPrincipal = QStringLiteral(R"(SELECT E.DESCRICAO "Espécie", D.NUMERO, D.PESO "Peso",
        T.SIGLA, T.DESCRICAO "Tipificação", Q.DESCRICAO "Qualidade", D.ID_LOCAL_PRODUCAO, D.ID_PESAGEM_DESOSSA,
        D.ID_ORDEM_PRODUCAO, D.ID_QUALIDADE_CARCACA, D.ID_TIPIFICACAO_GADO, D.ID_ESPECIE_GADO, D.USUARIO,
        D.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, D.ID_PARAMETRO_LOTE, L.NUMERO_LOTE,
-       L.DESCRICAO DESCRICAO_LOTE, D.DATA_MOVIMENTO,
+       L.DESCRICAO DESCRICAO_LOTE, CAST(D.DATA_MOVIMENTO AS date) DATA_MOVIMENTO,
        CASE COALESCE(D.FORMA_ENTRADA, 'B') WHEN 'B' THEN 'Balança' WHEN 'M' THEN 'Manual' WHEN 'L' THEN 'Leitor'
                                           WHEN 'A' THEN 'Leitor/Bal' END FORMA_ENTRADA,
        D.ETIQUETA_RASTREABILIDADE, D.ID_RECIPIENTE_INDUSTRIAL, D.PESO_RECIPIENTE, D.QTDE_VARA, D.TARA_TOTAL_VARA,
