@@ -26,6 +26,12 @@ namespace {
 
 class EstornoNaTela : public TEstacaoNoBanco {
  protected:
+  // No scale: reversals need none, and an absent network scale would warn
+  // in the middle of a test.
+  void SetUp() override {
+    TEstacaoNoBanco::SetUp();
+    Sql(QStringLiteral("update terva_pcp.parametro_balanca set terminal_sem_porta_serial = 1"));
+  }
   void TearDown() override {
     detalhe_.reset();
     F_PesagemDesossaDetalhe = nullptr;
