@@ -247,7 +247,10 @@ class EstornoNoLacoReal : public EstornoNaTela {
     EstornoNaTela::TearDown();
   }
   static TPasso Responde(QMessageBox::StandardButton botao) {
-    return {[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+    return {[botao](QWidget* w) {
+              auto* caixa = qobject_cast<QMessageBox*>(w);
+              return caixa && caixa->button(botao);
+            },
             [botao](QWidget* w) { QTest::mouseClick(static_cast<QMessageBox*>(w)->button(botao), Qt::LeftButton); }};
   }
   bool emAndamento_ = false;
