@@ -227,8 +227,16 @@ void TF_PesagemDesossaDetalheEstorno::chkManualClick() {
 }
 
 void TF_PesagemDesossaDetalheEstorno::edtEtiquetaExit() {
-  if (!chkManual->isChecked() || edtEtiqueta->text().trimmed().isEmpty()) return;
+  // Enter and the focus leaving both end the entry: a code is handled once.
+  if (!chkManual->isChecked() || !edtEtiqueta->isModified() || edtEtiqueta->text().trimmed().isEmpty()) return;
+  edtEtiqueta->setModified(false);
   RecebeCodigo(edtEtiqueta->text());
+}
+
+// Enter in the label field ends the entry before the focus moves on.
+bool TF_PesagemDesossaDetalheEstorno::TeclaEnter(QWidget* foco) {
+  if (foco == edtEtiqueta) edtEtiquetaExit();
+  return TFilter5::TeclaEnter(foco);
 }
 
 void TF_PesagemDesossaDetalheEstorno::RecebeCodigo(const QString& codigo) {

@@ -50,6 +50,7 @@ class TF_PesagemDesossaDetalheEstorno : public TFilter5 {
   void done(int resultado) override;
   void SpeedButton2Click() override;
   void SpeedButton1Click() override;
+  bool TeclaEnter(QWidget* foco) override;
 
  private:
   void FormShow();
