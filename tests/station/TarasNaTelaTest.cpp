@@ -3,6 +3,7 @@
 // tare display, the live net and the refusals.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -26,6 +27,9 @@ class TTarasNaTela : public TCapturaBalanca {
 
   TF_PesagemDesossaDetalhe& Abre(int porta) {
     TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta);
+    // No product yet and no automatic confirmation: only the tares move.
+    tela.Edit3->clear();
+    tela.CheckBox1->setChecked(false);
     tela.activateWindow();
     QApplication::setActiveWindow(&tela);
     dialogos.Limpa();

@@ -1,0 +1,3 @@
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+void TF_PesagemDesossaDetalhe::MostraUltimaEtiqueta(const QByteArray&) {}
