@@ -324,7 +324,10 @@ void TF_PesagemDesossaDetalhe::Grava(double idPesagem, double pesoGravar, int qu
   }
   if (saida.recusada) v_erro = true;
   const bool gravou = !resultado.Falhou() && !resultado.pecas.isEmpty();
-  if (gravou) MostraConfirmacao(saida.impresso);
+  if (gravou) {
+    AtualizaNumeroCarcaca();  // the number the reset shows next
+    MostraConfirmacao(saida.impresso);
+  }
   PassosDeFechamento();
   if (gravou) {
     emit PesagemConfirmada(pesoGravar);

@@ -84,6 +84,7 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
             9.2);
   EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
   EXPECT_EQ(tela.Label28->text(), QStringLiteral("Peso Confirmado!"));
+  EXPECT_EQ(tela.Edit1->text(), QStringLiteral("2"));  // the next piece's number
   EXPECT_NE(tela.pnlTotalOP.pesoRegistrado->text(), restanteAntes);
   EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(dialogos.Sons().value(dialogos.Sons().size() - 1), TSom::Ok);
