@@ -122,7 +122,9 @@ TEST_F(ConfirmacaoPesagem, GateChecksInTheirOrder) {
     c.muda(e);
     const auto r = regras.Portao(e);
     EXPECT_EQ(Texto(r), QString::fromUtf8(c.esperado));
-    if (r) EXPECT_EQ(r->tamanhoFonte, c.fonte);
+    if (r) {
+      EXPECT_EQ(r->tamanhoFonte, c.fonte);
+    }
   }
   TEntradaPortao desabilitado = pronta();
   desabilitado.confirmaHabilitado = false;
@@ -160,7 +162,9 @@ TEST_F(ConfirmacaoPesagem, ProductReceptionFamilyAndSlaughterDate) {
   const auto recusa = regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1);
   EXPECT_EQ(Texto(recusa), QStringLiteral("Produto não permitido!\rO lote de matéria prima 3 da Ordem de Produção 1 "
                                           "está relacionado à recepção [1] e este produto não foi recepcionado!"));
-  if (recusa) EXPECT_EQ(recusa->tamanhoFonte, 18);
+  if (recusa) {
+    EXPECT_EQ(recusa->tamanhoFonte, 18);
+  }
 
   TEntradaFamilia familia{QStringLiteral("2003"), 1, 1, 1, QStringLiteral("Cortes do Traseiro"), 1};
   EXPECT_EQ(Texto(regras.ValidaProdutoFamilia(familia)),
