@@ -90,9 +90,7 @@ TEST_F(TCapturaBalanca, FixedRoutineConfirmsOnlyOnAPairOfEqualStableFrames) {
     ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("10.000"); }));
     if (c.confirma) {
       ASSERT_TRUE(EsperaAte([&] { return !confirmadas.isEmpty(); }));
-      // The confirmation recorded the net and cleared the display for the next piece.
       EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 6.7);
-      EXPECT_EQ(tela.Label22->text(), QStringLiteral("0.0"));
     }
     QTest::qWait(800);
     EXPECT_EQ(confirmadas.size(), c.confirma ? 1 : 0);

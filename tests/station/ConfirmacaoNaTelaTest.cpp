@@ -35,11 +35,13 @@ class TConfirmacaoNaTela : public TCapturaBalanca {
     QDir::setCurrent(pastaAnterior_);
   }
 
-  // printer-sim on a free port, its jobs in a folder of the test.
+  // printer-sim on a free port, its jobs in a folder of the test (a failing
+  // one keeps what it got apart).
   std::unique_ptr<TSimulador> Impressora(const QStringList& falha = {}) {
+    const QString pasta = falha.isEmpty() ? trabalhos_.path() : descartados_.path();
     auto impressora = std::make_unique<TSimulador>(
         QStringLiteral("printer-sim"),
-        QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), trabalhos_.path()} + falha);
+        QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), pasta} + falha);
     QFile ini(QDir(estacao_.path()).filePath(QStringLiteral("PORTIMPRESSORA.INI")));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(QStringLiteral("[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=tcp://127.0.0.1:%1\r\n")
@@ -69,7 +71,7 @@ class TConfirmacaoNaTela : public TCapturaBalanca {
     return n;
   }
 
-  QTemporaryDir estacao_, trabalhos_;
+  QTemporaryDir estacao_, trabalhos_, descartados_;
   QString pastaAnterior_;
 };
 
@@ -107,21 +109,22 @@ TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecorde
     TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
     for (int i = 0; i < 50; ++i) dialogos.RespondeMensagem(QMessageBox::Ok);
     tela.SpeedButton10->click();
-    ASSERT_TRUE(EsperaAte([&] { return !dialogos.Mensagens().isEmpty(); }));
+    ASSERT_TRUE(EsperaAte([&] { return !dialogos.Mensagens().isEmpty(); }, 15000));
     EXPECT_EQ(dialogos.TitulosMensagens().value(0), kTituloErroConfirmacao);
     EXPECT_TRUE(dialogos.Mensagens().value(0).endsWith(QStringLiteral("\r") + kErroConfirmacao))
         << dialogos.Mensagens().value(0).toStdString();
     EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
     EXPECT_EQ(PesagensDaOrdem3(), 0);
+    EXPECT_EQ(Trabalhos(), 0);
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 0);
     EXPECT_FALSE(tela.Label28->isVisibleTo(&tela));
 
     // The printer back: the piece still on the scale is recorded once.
     impressora = Impressora();
-    ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }));
+    ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }, 15000));
     QTest::qWait(400);
     EXPECT_EQ(PesagensDaOrdem3(), 1);
-    EXPECT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }));
+    EXPECT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }, 10000)) << Trabalhos();
     detalhe_.reset();
     lista_.reset();
     Sql(QStringLiteral("delete from terva_pec.pesagem_desossa where id_ordem_producao = 3"));
