@@ -33,10 +33,11 @@ TValoresParametros ValoresLinha(const TDadosEtiquetaLinha& d) {
 
 // Builds the whole label first, so a failing layout sends nothing; errors
 // keep their own text.
-TResultadoEtiqueta Imprime(const QStringList& linhas, const QString& porta) {
+TResultadoEtiqueta Imprime(const QStringList& linhas, const QString& porta, QByteArray* impresso) {
   TSaidaLinhas saida(porta);
   for (const QString& linha : linhas) saida.EscreveLinha(linha);
-  saida.Fecha();
+  const QByteArray dados = saida.Fecha();
+  if (impresso) *impresso += dados;
   return TResultadoEtiqueta::Impressa;
 }
 
@@ -50,7 +51,8 @@ QStringList LinhasEtiquetaLinha(const TDadosEtiquetaLinha& dados) {
   return LinhasEtiquetaRegistros(DataBase(), dados.idLayout.toDouble(), ValoresLinha(dados), true);
 }
 
-TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta) {
+TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta,
+                                                 QByteArray* impresso) {
   if (dados.layout.isNull()) {
     MostraRecusa(QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
     return TResultadoEtiqueta::Recusada;
@@ -60,10 +62,11 @@ TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& da
                  QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
     return TResultadoEtiqueta::Recusada;
   }
-  return Imprime(LinhasEtiquetaDestino(dados), porta);
+  return Imprime(LinhasEtiquetaDestino(dados), porta, impresso);
 }
 
-TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta) {
+TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta,
+                                               QByteArray* impresso) {
   if (dados.idLayout.isNull()) {
     MostraRecusa(
         QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
@@ -74,5 +77,5 @@ TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados,
                  QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
     return TResultadoEtiqueta::Recusada;
   }
-  return Imprime(LinhasEtiquetaLinha(dados), porta);
+  return Imprime(LinhasEtiquetaLinha(dados), porta, impresso);
 }

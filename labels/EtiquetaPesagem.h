@@ -4,6 +4,7 @@
 // layout. The weighing screen fills the value objects from its own queries
 // and calls these on the user-interface thread; the write to the port is
 // bounded by LimiteImpressoraMs().
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,11 @@ enum class TResultadoEtiqueta { Impressa, Recusada };
 
 // Print on `porta`. A missing or inactive layout is a refusal; a database or
 // port failure raises ETerva with its message, and then nothing was printed.
-TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta);
-TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta);
+// The bytes the port took are appended to `impresso` when given.
+TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta,
+                                                 QByteArray* impresso = nullptr);
+TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta,
+                                               QByteArray* impresso = nullptr);
 
 // The label lines alone (no message, no port): for tests, benchmarks and a
 // preview. Raise ETerva as the printing calls do.

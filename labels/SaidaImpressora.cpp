@@ -94,13 +94,14 @@ void EnviaBytesAnsi(const QByteArray& dados, const QString& porta) {
 
 void EnviarTextoAnsi(const QString& texto, const QString& porta) { EnviaBytesAnsi(ParaAnsi(texto) + kFimLinha, porta); }
 
-void TSaidaLinhas::Fecha() {
+QByteArray TSaidaLinhas::Fecha() {
   // A layout query without rows gives no label: nothing to send.
-  if (linhas_.isEmpty()) return;
+  if (linhas_.isEmpty()) return {};
   QByteArray dados;
   for (const QString& linha : linhas_) dados += ParaAnsi(linha) + kFimLinha;
   linhas_.clear();
   EnviaBytesAnsi(dados, porta_);
+  return dados;
 }
 
 namespace arquivos_porta {

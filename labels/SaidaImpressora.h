@@ -24,13 +24,14 @@ void EnviarTextoAnsi(const QString& texto, const QString& porta);
 // The weighing screen's label output: lines gathered while the label text is
 // built and sent as one job in the ANSI code page, each line ending in CR LF,
 // when Fecha() is called. Nothing reaches the printer if the text fails
-// half-way. Failures raise the port's own error text.
+// half-way. Failures raise the port's own error text; Fecha() returns the
+// bytes the port took.
 class TSaidaLinhas {
  public:
   explicit TSaidaLinhas(QString porta) : porta_(std::move(porta)) {}
   void EscreveLinha(const QString& linha) { linhas_.append(linha); }
   const QStringList& Linhas() const { return linhas_; }
-  void Fecha();
+  QByteArray Fecha();
 
  private:
   QString porta_;

@@ -28,8 +28,9 @@ export ClientName=DEMO-DESOSSA
 tools="$DEBONING_BUILD/tools"
 if [ -x "$tools/scale-sim" ]; then
   # The demo station's scales: TCP on 9101 and a serial line, frames ending in
-  # ETX; cuts on a 3.3 kg carriage hook.
-  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 --weights 14.25,18.6,12.875 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
+  # ETX; cuts of 1.45 to 2.3 kg on a 3.3 kg carriage hook, within the weight
+  # limits of the demo orders' products.
+  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 --weights 5.2,4.75,5.6 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
   pids+=($!)
 fi
 
@@ -47,6 +48,11 @@ if [ -x "$tools/printer-sim" ]; then
   cd "$station"
   echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored (with a PNG of each label) in $jobs"
 fi
+
+# The demo station's line prints its own box label after each weighing.
+PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \
+  psql -X -q -d "$DEBONING_DEMO_DB" \
+  -c "update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 where id_linha_producao = 1"
 
 echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"
 PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \

@@ -52,6 +52,9 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
   FechaBalancas();
+  // Hiding the closing dialog takes the focus from the edit holding it: its
+  // exit handler would then read members already gone.
+  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
   // The grid's model reads the totals' dataset, a member that goes before the widgets.
   delete DBGrid1->model();
 }

@@ -38,6 +38,11 @@ class TDataSet;
 class TNumEdit;
 class TF_PesagemDesossa;
 class TPreviaEtiqueta;
+struct TEtiquetasConfirmacao;
+struct TEntradaPortao;
+struct TEntradaPeso;
+struct TRecusaConfirmacao;
+struct TPesagemConfirmada;
 
 // Entry modes, in the order of the radio group.
 enum TFormaEntrada { feBalanca = 0, feManual = 1, feLeitor = 2, feLeitorBalanca = 3 };
@@ -192,6 +197,10 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // The sender is the scale connection when a PRT1 answer confirms.
   void B_ConfirmaClick(QObject* sender);
   void Timer1Timer();
+  // What the last confirmation printed (the bytes the printer took).
+  QByteArray ultimaEtiqueta_;
+  bool PermiteGravar = true;
+  QString Mensagem;  // the log text of the weighing being confirmed
 
  signals:
   // A weight passed the confirmation (Peso_Gravar).
@@ -258,6 +267,23 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // is not new when it is taken up again.
   QHash<const TConexaoBalanca*, bool> novaPesagemDaBalanca_;
   bool confirmando_ = false;
+
+  // Confirmation.
+  void Confirma();
+  bool PassaPortao();
+  TEntradaPortao EntradaPortao() const;
+  TEntradaPeso EntradaPeso() const;
+  bool RecusaConfirmacao(const std::optional<TRecusaConfirmacao>& recusa);
+  void MostraFormularioRecusa(const QString& texto, int tamanhoFonte);
+  bool RecusaLote();
+  TPesagemConfirmada MontaPesagem(double idPesagem, double pesoGravar, int quantidade, double sequencialProduto) const;
+  void PreparaEtiquetas(TEtiquetasConfirmacao& saida) const;
+  void Grava(double idPesagem, double pesoGravar, int quantidade, double sequencialProduto);
+  void MostraConfirmacao(const QByteArray& etiqueta);
+  void PassosDeFechamento();
+  void ReiniciaCiclo();
+  void AguardaPrt1();
+  void PassosFinais();
 
   // ---- Totals, the weighing grid and the screen reset (TF_PesagemDesossaDetalheTotais.cpp) ----
  public:

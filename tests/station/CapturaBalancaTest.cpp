@@ -91,8 +91,6 @@ TEST_F(TCapturaBalanca, FixedRoutineConfirmsOnlyOnAPairOfEqualStableFrames) {
     if (c.confirma) {
       ASSERT_TRUE(EsperaAte([&] { return !confirmadas.isEmpty(); }));
       EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 6.7);
-      EXPECT_EQ(tela.Label22->text(), QStringLiteral("6.700"));
-      EXPECT_TRUE(Cor(tela.Label22, "#00A000"));
     }
     QTest::qWait(800);
     EXPECT_EQ(confirmadas.size(), c.confirma ? 1 : 0);

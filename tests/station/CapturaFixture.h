@@ -29,7 +29,9 @@ class TCapturaBalanca : public TEstacaoNoBanco {
     Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 3;"
                        "update terva_pcp.parametro_balanca_item set sleep = 0, posicoes_estab = 2, posicoes_peso = 3;"
                        // A product chosen by the order: automatic weighing stays ticked.
-                       "update terva_ven.produto set forma_movimentacao = 'E'"));
+                       "update terva_ven.produto set forma_movimentacao = 'E';"
+                       // Order 3's product: a piece of up to 18 kg is within its limits.
+                       "update terva_ven.produto set peso_bruto = 10 where codigo_produto = '2003'"));
   }
   void TearDown() override {
     detalhe_.reset();
@@ -46,6 +48,8 @@ class TCapturaBalanca : public TEstacaoNoBanco {
     F_PesagemDesossaDetalhe = detalhe_.get();
     detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
     detalhe_->show();
+    // Order 3's product typed: a stable piece is recorded.
+    detalhe_->Edit3->setText(QStringLiteral("2003"));
     return *detalhe_;
   }
 

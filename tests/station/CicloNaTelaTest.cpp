@@ -63,7 +63,6 @@ TEST_F(TCicloNaTela, Prt1ConfirmsTheWeightTheScaleAnswers) {
   tela.B_Confirma->click();
   ASSERT_TRUE(EsperaAte([&] { return !confirmadas.isEmpty(); }));
   EXPECT_DOUBLE_EQ(confirmadas[0][0].toDouble(), 9.2);
-  EXPECT_EQ(tela.Label8->text(), QStringLiteral("12.500"));
   QTest::qWait(300);
   EXPECT_EQ(confirmadas.size(), 1);  // one answer, one confirmation
 }

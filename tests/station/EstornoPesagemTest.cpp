@@ -20,7 +20,7 @@ class EstornoPesagem : public ::testing::Test {
  protected:
   void SetUp() override {
     modulo_ = std::make_unique<TModuloNoBanco>();
-    saida_ = std::make_unique<TSaidaEtiquetaArquivo>(pasta_.filePath(QStringLiteral("impressora.txt")));
+    saida_ = std::make_unique<TSaidaEtiquetaPorta>(pasta_.filePath(QStringLiteral("impressora.txt")));
   }
   void TearDown() override { modulo_.reset(); }
 
@@ -91,7 +91,7 @@ class EstornoPesagem : public ::testing::Test {
 
   std::unique_ptr<TModuloNoBanco> modulo_;
   QTemporaryDir pasta_;
-  std::unique_ptr<TSaidaEtiquetaArquivo> saida_;
+  std::unique_ptr<TSaidaEtiquetaPorta> saida_;
 };
 
 TEST(TipoEtiquetaEstorno, KindAndHookRackIdOfACode) {

@@ -3,6 +3,7 @@
 // tare display, the live net and the refusals.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -24,7 +25,13 @@ class TTarasNaTela : public TCapturaBalanca {
                        "where codigo_produto = '2003'"));
   }
 
-  TF_PesagemDesossaDetalhe& Abre(int porta) { return AbreAtiva(porta); }
+  TF_PesagemDesossaDetalhe& Abre(int porta) {
+    TF_PesagemDesossaDetalhe& tela = AbreAtiva(porta);
+    // No product yet and no automatic confirmation: only the tares move.
+    tela.Edit3->clear();
+    tela.CheckBox1->setChecked(false);
+    return tela;
+  }
 
   // The message forms' texts, one line each.
   QString Exibidos() const { return dialogos.TextosExibidos().join(QLatin1Char(' ')).simplified(); }

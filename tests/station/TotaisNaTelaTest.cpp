@@ -2,6 +2,7 @@
 // demo plant: order 3 moved to a table of its own as a 'UN' order of 50
 // pieces of a 2 kg product, weighings inserted as the recording leaves them.
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
@@ -60,6 +61,15 @@ class TTotaisNaTela : public TEstacaoNoBanco {
     return *detalhe_;
   }
 
+  // A piece of `peso` kg of the order's product weighed by hand and confirmed
+  // with F5 (the operator may weigh by hand).
+  static void Confirma(TF_PesagemDesossaDetalhe& tela, double peso) {
+    tela.Edit3->setText(QStringLiteral("2003"));
+    if (!tela.ChkPesagemManual->isChecked()) tela.ChkPesagemManual->click();
+    tela.Edit2->SetValue(peso);
+    tela.B_Confirma->click();
+  }
+
   static QString Celula(TF_PesagemDesossaDetalhe& tela, int linha, int coluna) {
     return tela.DBGrid1->model()->index(linha, coluna).data().toString();
   }
@@ -107,13 +117,13 @@ TEST_F(TTotaisNaTela, GridAndPanelsShowTheOrderAfterThreeWeighings) {
 }
 
 TEST_F(TTotaisNaTela, F10FollowsTheGridAndAConfirmationMarksTheOrderOnce) {
+  Sql("update terva_rh.funcionario set pesagem_desossa_leitor = 1");
   TF_PesagemDesossaDetalhe& tela = AbrePesagem();
   EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 0);
   EXPECT_FALSE(tela.SpeedButton11->isEnabled());
 
-  // The recording leaves a weighing; the confirmation refreshes the screen.
-  Pesagens(1, 2.1);
-  tela.B_ConfirmaClick(tela.B_Confirma);
+  // The confirmation records a weighing and refreshes the screen.
+  Confirma(tela, 2.1);
   EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 1);
   EXPECT_TRUE(tela.SpeedButton11->isEnabled());
   EXPECT_EQ(tela.pnlTotalProduto.qtdeRestante->text(), "0049");
@@ -121,8 +131,7 @@ TEST_F(TTotaisNaTela, F10FollowsTheGridAndAConfirmationMarksTheOrderOnce) {
 
   // Only once while the screen is open.
   Sql("update terva_pcp.ordem_producao set situacao = 'A' where id_ordem_producao = 3");
-  Pesagens(1, 2.1);
-  tela.B_ConfirmaClick(tela.B_Confirma);
+  Confirma(tela, 2.1);
   EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 2);
   EXPECT_EQ(Valor("select situacao from terva_pcp.ordem_producao where id_ordem_producao = 3"), "A");
 

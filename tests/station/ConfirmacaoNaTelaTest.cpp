@@ -1,0 +1,188 @@
+// F5 on the weighing screen with the scale and label printer simulators over
+// real sockets: a stable piece becomes a weighing with its label at the
+// printer; a printer or a database that fails leaves no weighing behind and
+// the screen goes on.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "framework/ErroNaoTratado.h"
+#include "station/GravacaoPesagem.h"
+#include "tests/station/CapturaFixture.h"
+
+namespace {
+
+class TConfirmacaoNaTela : public TCapturaBalanca {
+ protected:
+  void SetUp() override {
+    TCapturaBalanca::SetUp();
+    // The line prints its own box label (layout 7 of the demo plant).
+    Sql(QStringLiteral("update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 "
+                       "where id_linha_producao = 1;"
+                       "delete from terva_pec.pesagem_desossa where id_ordem_producao = 3"));
+    // The station's folder holds its printer port file.
+    pastaAnterior_ = QDir::currentPath();
+    QDir::setCurrent(estacao_.path());
+  }
+  void TearDown() override {
+    TCapturaBalanca::TearDown();
+    QDir::setCurrent(pastaAnterior_);
+  }
+
+  // printer-sim on a free port, its jobs in a folder of the test (a failing
+  // one keeps what it got apart).
+  std::unique_ptr<TSimulador> Impressora(const QStringList& falha = {}) {
+    const QString pasta = falha.isEmpty() ? trabalhos_.path() : descartados_.path();
+    auto impressora = std::make_unique<TSimulador>(
+        QStringLiteral("printer-sim"),
+        QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), pasta} + falha);
+    QFile ini(QDir(estacao_.path()).filePath(QStringLiteral("PORTIMPRESSORA.INI")));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=tcp://127.0.0.1:%1\r\n")
+                  .arg(impressora->Porta())
+                  .toLatin1());
+    return impressora;
+  }
+  QByteArray PrimeiroTrabalho() const {
+    const QStringList jobs = QDir(trabalhos_.path()).entryList({QStringLiteral("job-*.prn")}, QDir::Files, QDir::Name);
+    if (jobs.isEmpty()) return {};
+    QFile f(QDir(trabalhos_.path()).filePath(jobs.first()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int Trabalhos() const {
+    return QDir(trabalhos_.path()).entryList({QStringLiteral("job-*.prn")}, QDir::Files).size();
+  }
+  // Read on a connection of its own: the module's may be the one that died.
+  int PesagensDaOrdem3() {
+    int n = -1;
+    {
+      QSqlDatabase db = modulo_->Banco().ConectaAdmin(QStringLiteral("conta"));
+      n = TTestDatabase::Valor(db, QStringLiteral("select count(*) from terva_pec.pesagem_desossa "
+                                                  "where id_ordem_producao = 3"))
+              .toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("conta"));
+    return n;
+  }
+
+  QTemporaryDir estacao_, trabalhos_, descartados_;
+  QString pastaAnterior_;
+};
+
+TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  const QString restanteAntes = tela.pnlTotalOP.pesoRegistrado->text();
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }));
+  EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_ordem_producao = 3")).toDouble(),
+            9.2);
+  EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
+  EXPECT_EQ(tela.Label28->text(), QStringLiteral("Peso Confirmado!"));
+  EXPECT_EQ(tela.Edit1->text(), QStringLiteral("2"));  // the next piece's number
+  EXPECT_NE(tela.pnlTotalOP.pesoRegistrado->text(), restanteAntes);
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(dialogos.Sons().value(dialogos.Sons().size() - 1), TSom::Ok);
+  // The label at the printer is the one the screen keeps, and it names the box.
+  ASSERT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }));
+  EXPECT_FALSE(tela.ultimaEtiqueta_.isEmpty());
+  EXPECT_EQ(PrimeiroTrabalho(), tela.ultimaEtiqueta_);
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("PESO_LIQUIDO") || tela.ultimaEtiqueta_.contains("9.200") ||
+              tela.ultimaEtiqueta_.contains("9,200"))
+      << tela.ultimaEtiqueta_.toStdString();
+
+}
+
+TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecordedOnceItIsBack) {
+  const QStringList falhas[] = {{QStringLiteral("--refuse")}, {QStringLiteral("--drop-after"), QStringLiteral("20")}};
+  for (const QStringList& falha : falhas) {
+    SCOPED_TRACE(falha.join(QLatin1Char(' ')).toStdString());
+    auto impressora = Impressora(falha);
+    TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("100")});
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+    for (int i = 0; i < 50; ++i) dialogos.RespondeMensagem(QMessageBox::Ok);
+    tela.SpeedButton10->click();
+    ASSERT_TRUE(EsperaAte([&] { return !dialogos.Mensagens().isEmpty(); }, 15000));
+    EXPECT_EQ(dialogos.TitulosMensagens().value(0), kTituloErroConfirmacao);
+    EXPECT_TRUE(dialogos.Mensagens().value(0).endsWith(QStringLiteral("\r") + kErroConfirmacao))
+        << dialogos.Mensagens().value(0).toStdString();
+    EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
+    EXPECT_EQ(PesagensDaOrdem3(), 0);
+    EXPECT_EQ(Trabalhos(), 0);
+    EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 0);
+    EXPECT_FALSE(tela.Label28->isVisibleTo(&tela));
+
+    // The printer back: the piece still on the scale is recorded once.
+    impressora = Impressora();
+    ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }, 15000));
+    QTest::qWait(400);
+    EXPECT_EQ(PesagensDaOrdem3(), 1);
+    EXPECT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }, 10000)) << Trabalhos();
+    detalhe_.reset();
+    lista_.reset();
+    Sql(QStringLiteral("delete from terva_pec.pesagem_desossa where id_ordem_producao = 3"));
+    QDir(trabalhos_.path()).removeRecursively();
+    QDir().mkpath(trabalhos_.path());
+    dialogos.Limpa();
+  }
+}
+
+TEST_F(TConfirmacaoNaTela, ASessionTheServerEndedRecordsNothingAndTheScreenGoesOn) {
+  QStringList erros;
+  DefineManipuladorErros([&](QObject*, const std::exception& erro) { erros << TextoDoErro(erro); });
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("100")});
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  const int pid = Valor(QStringLiteral("select pg_backend_pid()")).toInt();
+  {
+    QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("encerra"));
+    EXPECT_TRUE(TTestDatabase::Valor(admin, QStringLiteral("select pg_terminate_backend(%1)").arg(pid)).toBool());
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("encerra"));
+  for (int i = 0; i < 50; ++i) dialogos.RespondeMensagem(QMessageBox::Ok);
+
+  tela.SpeedButton10->click();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_TRUE(EsperaAte([&] { return !erros.isEmpty() || !dialogos.Mensagens().isEmpty(); }));
+  const QString texto = erros.isEmpty() ? dialogos.Mensagens().value(0) : erros.value(0);
+  EXPECT_FALSE(texto.isEmpty());
+  EXPECT_EQ(PesagensDaOrdem3(), 0);
+  EXPECT_EQ(Trabalhos(), 0);
+  EXPECT_FALSE(tela.Label28->isVisibleTo(&tela));
+  // Still answering: F1 closes the weighing and the screen closes normally.
+  tela.SpeedButton10->click();
+  EXPECT_FALSE(tela.ciclo.captura.Pesando);
+  EXPECT_TRUE(tela.isVisible());
+  tela.close();
+  DefineManipuladorErros({});
+}
+
+TEST_F(TConfirmacaoNaTela, APrt1RefusalLetsF5AskAgainOnlyAfterThreeSeconds) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--format"), QStringLiteral("prt1"),
+                                                  QStringLiteral("--end"), QStringLiteral("3")});
+  Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set protocolo_captura_peso = 1, comando_leitura_balanca = 5"));
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
+  tela.Edit3->clear();  // refused: no product
+  dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.ssClientBalanca->state() == QAbstractSocket::ConnectedState; }));
+  tela.B_Confirma->click();
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.DialogosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().value(0).contains(QStringLiteral("É necessário informar o produto!")));
+  EXPECT_TRUE(tela.v_erro);
+  EXPECT_FALSE(tela.B_Confirma->isEnabled());
+  QTest::qWait(2600);  // the screen keeps running meanwhile
+  EXPECT_FALSE(tela.B_Confirma->isEnabled());
+  EXPECT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 1500));
+  EXPECT_TRUE(tela.lblAguardandoPesagem->isVisibleTo(&tela));
+  EXPECT_EQ(PesagensDaOrdem3(), 0);
+}
+
+}  // namespace

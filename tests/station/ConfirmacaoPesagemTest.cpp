@@ -1,0 +1,190 @@
+// The confirmation's rules on the demo plant, without the screen: the gate
+// checks, the piece count, the weight limits (ends accepted) with the logged
+// refusal, and the reception, family and slaughter-date checks.
+#include <gtest/gtest.h>
+
+#include "station/ConfirmacaoPesagem.h"
+#include "tests/station/SuiteEmTransacao.h"
+
+namespace {
+
+using M = TModoEntrada;
+
+class ConfirmacaoPesagem : public TSuiteEmTransacao {
+ protected:
+  static QString Texto(const std::optional<TRecusaConfirmacao>& r) { return r ? r->mensagem : QStringLiteral("<aceita>"); }
+};
+
+TEST_F(ConfirmacaoPesagem, LimitsComeFromTheStandardWeightAndTheirEndsAreAccepted) {
+  Sql("update terva_ven.produto set peso_bruto = 10 where codigo_produto = '2003'");
+  TConfirmacaoPesagem regras;
+  const TLimitesPeso limites = regras.Limites(QStringLiteral("2003"), 10, 20);
+  EXPECT_DOUBLE_EQ(limites.padrao, 10);
+  EXPECT_DOUBLE_EQ(limites.minimo, 1);
+  EXPECT_DOUBLE_EQ(limites.maximo, 12);
+
+  struct {
+    M modo;
+    int pecas;
+    double peso;
+    const char* esperado;
+  } casos[] = {
+      {M::Balanca, 1, 1.0, "<aceita>"},
+      {M::Balanca, 1, 12.0, "<aceita>"},
+      {M::Balanca, 1, 0.99, "Peso Inválido !!! 0.99 abaixo do peso mínimo 1"},
+      {M::Balanca, 1, 12.001, "Peso Inválido !!! 12.00 acima do peso máximo 12"},
+      {M::LeitorBalanca, 1, 1234.5, "Peso Inválido !!! 1,234.50 acima do peso máximo 12"},
+      {M::Balanca, 2, 0.5, "<aceita>"},  // a hook rack of several pieces
+      {M::Manual, 1, 0.5, "<aceita>"},
+      {M::Leitor, 1, 50, "<aceita>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.peso);
+    const auto r = TConfirmacaoPesagem::AvaliaPeso(c.modo, c.pecas, c.peso, limites);
+    EXPECT_EQ(Texto(r), QString::fromUtf8(c.esperado));
+    if (r) {
+      EXPECT_EQ(r->tamanhoFonte, 16);
+      EXPECT_TRUE(r->formulario);
+    }
+  }
+}
+
+TEST_F(ConfirmacaoPesagem, PiecesAndTheWeightPerPiece) {
+  struct {
+    TEntradaPeso e;
+    int pecas;
+    double pesoGravar;
+  } casos[] = {
+      {{M::Balanca, true, 3, false, 1, false, 10.001, 9}, 3, 10.001},  // hook rack
+      {{M::Manual, false, 1, true, 2.7, false, 0, 4.5}, 2, 4.5},       // the manual quantity, truncated
+      {{M::Manual, false, 1, true, 0, false, 0, 4.5}, 1, 4.5},
+      {{M::Manual, false, 1, false, 5, false, 0, 4.5}, 1, 4.5},        // its panel hidden
+      {{M::Balanca, false, 1, false, 1, true, 7, 6.5}, 1, 6.5},        // weighed by hand
+      {{M::Balanca, false, 1, false, 1, false, 7, 6.5}, 1, 7},
+      {{M::Leitor, false, 1, false, 1, false, 7, 6.5}, 1, 6.5},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TConfirmacaoPesagem::Quantidade(c.e), c.pecas);
+    EXPECT_DOUBLE_EQ(TConfirmacaoPesagem::PesoAGravar(c.e), c.pesoGravar);
+  }
+  EXPECT_DOUBLE_EQ(TConfirmacaoPesagem::PesoPorPeca(10.001, 3), 3.334);
+}
+
+TEST_F(ConfirmacaoPesagem, AWeightRefusalIsLoggedWithItsText) {
+  const QString mensagem = TConfirmacaoPesagem::Mensagem(5001, 17, 0.99, true);
+  EXPECT_EQ(mensagem, QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: 5001 NÚMERO: 17 PESO: 0.99 "));
+  EXPECT_EQ(TConfirmacaoPesagem::Mensagem(5001, 17, 3.334, false),
+            QStringLiteral(" ID_PESAGEM: 5001 NÚMERO: 17 PESO: 3.334 "));
+  Sql("delete from terva_pec.pesagem_desossa_log");
+  TConfirmacaoPesagem().GravaLog({QVariant(), QStringLiteral("TERVA"), mensagem, 3});
+  EXPECT_EQ(Valor("select count(*) from terva_pec.pesagem_desossa_log").toInt(), 1);
+  EXPECT_EQ(Valor("select concat_ws('|', descricao, username, liberacao, id_ordem_producao, "
+                  "coalesce(id_pesagem_desossa, 0), data = current_date) from terva_pec.pesagem_desossa_log")
+                .toString(),
+            mensagem + QStringLiteral("|TERVA|1|3|0|t"));
+}
+
+TEST_F(ConfirmacaoPesagem, GateChecksInTheirOrder) {
+  Sql("update terva_pcp.tabela_pcp set situacao = 'C' where id_tabela_pcp = 2");
+  const auto pronta = [] {
+    TEntradaPortao e;
+    e.modo = M::Balanca;
+    e.codigoProduto = QStringLiteral("2003");
+    e.idTabelaPcp = 1;
+    return e;
+  };
+  struct {
+    const char* caso;
+    std::function<void(TEntradaPortao&)> muda;
+    const char* esperado;
+    int fonte;
+  } casos[] = {
+      {"ready", [](TEntradaPortao&) {}, "<aceita>", 0},
+      {"concluded table", [](TEntradaPortao& e) { e.idTabelaPcp = 2; e.codigoProduto.clear(); },
+       "Operação não Permitida! Ordem de Produção já conclúida! ", 27},
+      {"label not read", [](TEntradaPortao& e) { e.painelEtiquetaVisivel = true; e.etiquetaAceitaFoco = true; },
+       "Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! ", 27},
+      {"label panel with a busy keyboard reader",
+       [](TEntradaPortao& e) { e.painelEtiquetaVisivel = true; e.leitorTecladoAtivo = true; }, "<aceita>", 0},
+      {"reader and scale without a label", [](TEntradaPortao& e) { e.modo = M::LeitorBalanca; },
+       "É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!", 27},
+      {"... unless the plant uses cold shrink", [](TEntradaPortao& e) { e.modo = M::LeitorBalanca; e.utilizaQuebraFrioDesossa = 1; },
+       "<aceita>", 0},
+      {"composite label outside reader and scale", [](TEntradaPortao& e) { e.etiquetaProdutoComposto = true; },
+       "É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!", 27},
+      {"no product", [](TEntradaPortao& e) { e.codigoProduto = QStringLiteral("  "); }, "É necessário informar o produto!", 27},
+      {"no mode", [](TEntradaPortao& e) { e.modo.reset(); }, "Informe a \"Forma de Entrada\" para continuar !", 20},
+  };
+  TConfirmacaoPesagem regras;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TEntradaPortao e = pronta();
+    c.muda(e);
+    const auto r = regras.Portao(e);
+    EXPECT_EQ(Texto(r), QString::fromUtf8(c.esperado));
+    if (r) {
+      EXPECT_EQ(r->tamanhoFonte, c.fonte);
+    }
+  }
+  TEntradaPortao desabilitado = pronta();
+  desabilitado.confirmaHabilitado = false;
+  const auto r = regras.Portao(desabilitado);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->silenciosa);
+}
+
+TEST_F(ConfirmacaoPesagem, RemainingPiecesRunOutOnlyWhereTheCompanyCounts) {
+  struct {
+    TEntradaRestantes e;
+    bool recusa;
+  } casos[] = {
+      {{0.5, 10, "P", 1, 1, 1}, true},
+      {{1, 10, "P", 1, 1, 1}, false},
+      {{0, 10, "P", 1, 0, 1}, false},  // the company does not count
+      {{0, 10, "P", 1, 0, 2}, true},
+      {{0, 0, "I", 1, 1, 1}, true},
+      {{0, 1, "I", 1, 1, 1}, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TConfirmacaoPesagem::Restantes(c.e).has_value(), c.recusa) << c.e.origem.toStdString() << c.e.restantes;
+  EXPECT_EQ(Texto(TConfirmacaoPesagem::Restantes(casos[0].e)),
+            QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "));
+}
+
+TEST_F(ConfirmacaoPesagem, ProductReceptionFamilyAndSlaughterDate) {
+  TConfirmacaoPesagem regras;
+  // No reception behind the order: any product.
+  EXPECT_EQ(Texto(regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1)), QStringLiteral("<aceita>"));
+  Sql("update terva_pcp.ordem_producao set id_recepcao_produto = 1 where id_ordem_producao = 3;"
+      "insert into terva_ven.item_recepcao_material (id_item_recepcao_material, codigo_material, id_recepcao_produto) "
+      "values (9001, 2001, 1)");
+  EXPECT_EQ(Texto(regras.ValidaProdutoRecepcao(QStringLiteral("2001"), 3, 1)), QStringLiteral("<aceita>"));
+  const auto recusa = regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1);
+  EXPECT_EQ(Texto(recusa), QStringLiteral("Produto não permitido!\rO lote de matéria prima 3 da Ordem de Produção 1 "
+                                          "está relacionado à recepção [1] e este produto não foi recepcionado!"));
+  if (recusa) {
+    EXPECT_EQ(recusa->tamanhoFonte, 18);
+  }
+
+  TEntradaFamilia familia{QStringLiteral("2003"), 1, 1, 1, QStringLiteral("Cortes do Traseiro"), 1};
+  EXPECT_EQ(Texto(regras.ValidaProdutoFamilia(familia)),
+            QStringLiteral("O Produto 2003 não pertence à Família Cortes do Traseiro"));
+  Sql("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2003)");
+  EXPECT_EQ(Texto(regras.ValidaProdutoFamilia(familia)), QStringLiteral("<aceita>"));
+  familia.codigoProduto = QStringLiteral("2001");
+  familia.versaoControleEstoque = 2;
+  EXPECT_EQ(Texto(regras.ValidaProdutoFamilia(familia)), QStringLiteral("<aceita>"));
+
+  const QDate ontem = QDate::currentDate().addDays(-1);
+  TEntradaDataAbate data{ontem, ontem.addDays(-1), QStringLiteral("CX-NAO-EXISTE"), true};
+  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("Data de Abate lido(") +
+                                                     ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) +
+                                                     QStringLiteral(") diferente da Matéria-Prima Informada na OP!"));
+  data.regraDestinoAplica = false;
+  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("<aceita>"));
+  data.regraDestinoAplica = true;
+  data.dataAbateCaixa = ontem;
+  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("<aceita>"));
+}
+
+}  // namespace
