@@ -63,7 +63,7 @@ class EstornoNaTela : public TEstacaoNoBanco {
     p.dataDesossa = QDate::currentDate();
     p.idLoteEntrada = p.idLoteEntradaEtiqueta = idLote;
     p.etiquetaRastreabilidade = numero;
-    TSaidaEtiquetaArquivo saida(pasta_.filePath(QStringLiteral("impressora.txt")));
+    TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("impressora.txt")));
     const TResultadoGravacao r = TGravacaoPesagem(saida).Grava(p);
     ASSERT_EQ(r.pecas.size(), 1) << r.erro.toStdString();
   }
