@@ -28,9 +28,9 @@ export ClientName=DEMO-DESOSSA
 tools="$DEBONING_BUILD/tools"
 if [ -x "$tools/scale-sim" ]; then
   # The demo station's scales: TCP on 9101 and a serial line, frames ending in
-  # ETX; cuts of 1.45 to 2.3 kg on a 3.3 kg carriage hook, within the weight
-  # limits of the demo orders' products.
-  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 --weights 5.2,4.75,5.6 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
+  # ETX; cuts of 1.45 to 2.3 kg in the cuts' default container, the 12.5 kg
+  # stainless cart, within the weight limits of the demo orders' products.
+  "$tools/scale-sim" --tcp 9101 --pty --link /tmp/deboning-scale-tty --end 3 --weights 14.4,13.95,14.8 >"$DEBONING_ROOT/.local/scale-sim.log" 2>&1 &
   pids+=($!)
 fi
 

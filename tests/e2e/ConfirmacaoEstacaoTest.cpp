@@ -54,8 +54,8 @@ TEST_F(ConfirmacaoEstacao, AStablePieceBecomesAWeighingOnScreenInTheDatabaseAndA
                 .arg(impressora.Porta())
                 .toLatin1());
   ini.close();
-  // 5.2 kg gross on the 3.3 kg carriage: a Picanha of 1.9 kg.
-  TSimuladorBalanca balanca({QStringLiteral("\\x02E005200\\x03")});
+  // 14.4 kg gross in the cuts' default container (the 12.5 kg cart): a Picanha of 1.9 kg.
+  TSimuladorBalanca balanca({QStringLiteral("\\x02E014400\\x03")});
   Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 1;"
                      "update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1;"
                      "update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 where id_linha_producao = 1")

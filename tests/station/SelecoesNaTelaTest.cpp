@@ -56,6 +56,8 @@ TEST_F(TSelecoesNaTela, ChoosingAnotherOrderMovesTheRowsTheTotalsAndThePieceNumb
     Sql(QStringLiteral("update terva_pcp.parametros set reclas_produtos_entr_desossa = %1").arg(QLatin1String(c.reclassifica)));
     TSimuladorBalanca balanca({Quadro(1, true)});
     TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+    // No product typed: the order's own product is in force.
+    tela.Edit3->clear();
     EXPECT_TRUE(tela.cmbOrdemProducao->currentText().startsWith(QStringLiteral("OP: 1 -  Produto: 2003")))
         << tela.cmbOrdemProducao->currentText().toStdString();
     EXPECT_EQ(tela.cmbOrdemProducao->currentData().toInt(), 3);
