@@ -238,6 +238,14 @@ TResultadoInvariantes VerificaInvariantes(QSqlDatabase& db, const QString& prefi
                      "SELECT 'quartering ' || q.id_quarteio || ' without its box' FROM terva_pcp.quarteio q "
                      " WHERE q.origem = 'D' AND q.nome_terminal LIKE :PREFIXO AND NOT EXISTS "
                      "       (SELECT 1 FROM terva_pcp.lote_entrada l WHERE l.id_lote_entrada = q.id_lote_entrada)"));
+  r.verificacoes << Regra(
+      db, prefixo, QStringLiteral("no weighing number twice in an order"),
+      QStringLiteral("SELECT count(*) FROM terva_pec.pesagem_desossa WHERE nome_terminal LIKE :PREFIXO"),
+      QStringLiteral("SELECT 'order ' || id_ordem_producao || ' number ' || numero || ' x' || count(*) "
+                     "  FROM terva_pec.pesagem_desossa "
+                     " WHERE id_ordem_producao IN (SELECT id_ordem_producao FROM terva_pec.pesagem_desossa "
+                     "                              WHERE nome_terminal LIKE :PREFIXO) "
+                     " GROUP BY id_ordem_producao, numero HAVING count(*) > 1"));
   const TRegistros registros = LeRegistros(pasta);
   const QHash<qint64, TPesagemNoBanco> pesagens = Pesagens(db, prefixo);
   r.verificacoes << Totais(db, prefixo, pesagens, registros);

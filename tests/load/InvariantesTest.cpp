@@ -70,6 +70,7 @@ class Invariantes : public ::testing::Test {
 
 const QString kCaixas = QStringLiteral("every consumed box cancelled exactly once");
 const QString kQuarteio = QStringLiteral("every new quartering box linked to its quartering");
+const QString kNumeros = QStringLiteral("no weighing number twice in an order");
 const QString kTotais = QStringLiteral("every order's totals equal the sum of its rows and of its labels");
 const QString kEtiquetas = QStringLiteral("a label job for every committed weighing, none for a rolled-back one");
 
@@ -95,6 +96,12 @@ TEST_F(Invariantes, UmaExecucaoIntegraPassaECadaAdulteracaoFalhaSuaVerificacao) 
       {"a row whose weight is not its label's",
        [&] { TTestDatabase::Executa(admin_, "update terva_pec.pesagem_desossa set peso = peso + 1 where id_pesagem_desossa = " + Id(0)); },
        {kTotais, kEtiquetas}},
+      {"two weighings of an order with one number",
+       [&] {
+         TTestDatabase::Executa(admin_, "update terva_pec.pesagem_desossa set id_ordem_producao = 1, numero = 1 where "
+                                        "id_pesagem_desossa in (" + Id(0) + "," + Id(1) + ")");
+       },
+       {kNumeros}},
       {"a weighing printed twice",
        [&] { QFile::copy(pasta_.filePath(QStringLiteral("job-1.prn")), pasta_.filePath(QStringLiteral("job-9.prn"))); },
        {kEtiquetas}},

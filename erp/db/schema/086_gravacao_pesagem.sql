@@ -315,6 +315,11 @@ BEGIN
 
   r.situacao := 'OK';
   r.id_pesagem_desossa := coalesce(nullif(p_id_pesagem_desossa, 0), nextval('terva_pec.sq_pesagem_desossa'));
+  -- Stations weighing for the same order take its next number one at a
+  -- time: without this two of them read the same maximum and both write it.
+  -- The lock lasts to the end of the confirmation's transaction, because
+  -- the number written is only seen by the others once it commits.
+  PERFORM pg_advisory_xact_lock(hashtext('terva_pec.pesagem_desossa.numero'), p_id_ordem_producao::integer);
   r.numero := (SELECT coalesce(max(d.numero), 0) + 1 FROM terva_pec.pesagem_desossa d
                 WHERE d.id_ordem_producao = p_id_ordem_producao);
   r.peso := p_peso;
