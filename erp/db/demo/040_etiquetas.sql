@@ -26,12 +26,14 @@ INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, 
  order by l.id_lote_entrada desc
  limit 1');
 
--- Layout 7: line label, records: the newest weighing of the production order.
+-- Layout 7: line label, records: the newest weighing of the production order;
+-- its tare is what was on the scale with the cut (carriage, hook rack, beam,
+-- container and rods).
 INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, tipo, sql) VALUES
   (7, 'Caixa Desossa - Linha (registros)', 1, 0, 'E',
    'select coalesce(l.numero_caixa, lpad(pd.numero::text, 8, ''0'')) as "NUMERO_CAIXA", p.codigo_produto as "CODIGO_PRODUTO",
-       p.descricao as "PRODUTO", pd.peso as "PESO_LIQUIDO", pd.peso + coalesce(l.tara_total, 0) as "PESO_BRUTO",
-       coalesce(l.tara_total, 0) as "TARA", pd.data_movimento as "DATA_PRODUCAO",
+       p.descricao as "PRODUTO", pd.peso as "PESO_LIQUIDO", pd.peso + t.tara as "PESO_BRUTO",
+       t.tara as "TARA", pd.data_movimento as "DATA_PRODUCAO",
        coalesce(l.data_validade, pd.data_movimento + make_interval(days => coalesce(p.dias_validade, 0)::int)) as "DATA_VALIDADE",
        op.data_abate as "DATA_ABATE", op.id_ordem_producao as "ORDEM", e.sif as "SIF", e.razao_social as "EMPRESA",
        ''789'' || lpad(p.codigo_produto::text, 9, ''0'') as "EAN",
@@ -41,6 +43,8 @@ INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, 
   from terva_pcp.ordem_producao op
   join lateral (select d.* from terva_pec.pesagem_desossa d
                  where d.id_ordem_producao = op.id_ordem_producao order by d.numero desc limit 1) pd on true
+  cross join lateral (select coalesce(pd.tara_carretilha, 0) + coalesce(pd.tara_gancheira, 0) + coalesce(pd.tara_balancim, 0)
+                             + coalesce(pd.peso_recipiente, 0) + coalesce(pd.tara_total_vara, 0) as tara) t
   join terva_ven.produto p on p.sequencial_produto = pd.sequencial_produto
   join terva_fis.empresa e on e.codigo_empresa = p.codigo_empresa
   left join terva_pcp.lote_entrada l on l.id_lote_entrada = pd.id_lote_entrada
