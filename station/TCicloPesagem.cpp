@@ -36,12 +36,14 @@ TResultadoLeitura TCicloPesagem::LeituraGenerica(double peso, bool estavel, cons
     r.Liquido = peso - std::abs(taras.Total());
     r.Cor = r.Liquido < 0 ? TCorPeso::Vermelho : TCorPeso::Verde;
     if (peso > 0) {
+      captura.brutoEstavel = peso;
       captura.Peso_Gravar = r.Liquido;
       if (captura.Nova_Pesagem && r.Liquido > 0) r = Libera(r);
     }
     RespostaPrt1(captura, r);
     return r;
   }
+  captura.brutoEstavel.reset();
   r.Liquido = peso - taras.Total();
   r.Cor = peso >= chaves.PesoMinimoBalanca ? TCorPeso::Amarelo : TCorPeso::Vermelho;
   if (!captura.Nova_Pesagem && (r.Liquido <= 1 || r.Liquido <= chaves.PesoMinimoBalanca)) captura.Nova_Pesagem = true;
@@ -62,6 +64,7 @@ TResultadoLeitura TCicloPesagem::LeituraFixa(const TLeituraFixa& leitura, const 
                                           : TCorPeso::Amarelo;
   }
   if (!leitura.Estavel) {
+    captura.brutoEstavel.reset();
     ZeraComparacao();
     captura.Nova_Pesagem = true;
     return r;
@@ -72,6 +75,7 @@ TResultadoLeitura TCicloPesagem::LeituraFixa(const TLeituraFixa& leitura, const 
   }
   const double liquido = g - std::abs(taras.Total());
   if (g > 0) {
+    captura.brutoEstavel = g;
     captura.Peso_Gravar = liquido;
     ++captura.contador;
     if (captura.contador == 1) captura.nPeso1 = g;
@@ -106,7 +110,12 @@ bool TCicloPesagem::SolicitaPrt1() {
   captura.Nova_Pesagem = true;
   captura.AguardandoPrt1 = true;
   captura.Peso_Gravar = 0;
+  captura.brutoEstavel.reset();
   return true;
+}
+
+void TCicloPesagem::Retara(const TTaras& taras) {
+  if (captura.Pesando && captura.brutoEstavel) captura.Peso_Gravar = *captura.brutoEstavel - std::abs(taras.Total());
 }
 
 void TCicloPesagem::Confirmada() { captura.Nova_Pesagem = false; }

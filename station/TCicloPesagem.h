@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The weighing cycle of the station, without widgets: from each scale
 // reading and the screen's tares and switches it works out the gross, tare
 // and net to show, their colour, whether the confirmation may be pressed and
@@ -51,6 +52,8 @@ class TCicloPesagem {
     int contador = 0;
     double nPeso1 = 1, nPeso2 = 2, nPeso3 = 3;
     bool AguardandoPrt1 = false;  // a read request went to the scale, its answer is due
+    // The gross of the last stable reading while the piece rests on the scale.
+    std::optional<double> brutoEstavel;
   };
 
   TCaptura captura;
@@ -67,6 +70,9 @@ class TCicloPesagem {
   // The operator asked a PRT1 scale for its weight: false when the
   // weighing is closed or an answer is already due.
   bool SolicitaPrt1();
+  // A tare changed while the piece rests: what F5 records follows the net
+  // the screen now shows, not the net of the frame before the change.
+  void Retara(const TTaras& taras);
   // A confirmation ran through; Peso_Gravar is what it recorded.
   void Confirmada();
   // B_Confirma's state when no new stable piece frees it.

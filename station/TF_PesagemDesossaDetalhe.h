@@ -372,6 +372,11 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void AbreRecipientes();
   void SelecionaOrdem(const QVariant& idOrdem);
   bool MoveLinhasParaOrdem(const QVariant& idOrdem);
+  struct TRecipienteEscolhido {
+    double id = 0;
+    double peso = 0;
+  };
+  std::optional<TRecipienteEscolhido> RecipienteEscolhido() const;
   std::optional<double> PesoRecipienteEscolhido() const;
   void CriaControlesTara();
   void ConectaTaras();

@@ -275,6 +275,12 @@ TPesagemConfirmada TF_PesagemDesossaDetalhe::MontaPesagem(double idPesagem, doub
   p.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
   p.idLocalProducao = Lista().UsandoLocalProducao ? Lista().LocalProducao : 0;
   p.idParametroLote = id_parametro_lote;
+  // The container goes with the weighing only while its panel is in use.
+  if (tarasPesagem.paineis.pnlRecipienteIndustrial)
+    if (const std::optional<TRecipienteEscolhido> recipiente = RecipienteEscolhido()) {
+      p.idRecipienteIndustrial = recipiente->id;
+      p.pesoRecipiente = recipiente->peso;
+    }
   p.qtdeVara = tarasPesagem.edtVaras;
   p.taraTotalVara = tarasPesagem.vTaraTotalVara;
   p.nomeTerminal = nomeTerminal;

@@ -164,6 +164,7 @@ void TF_PesagemDesossaDetalhe::PintaTaras() {
 // The tare always shows as the negative of the whole tare; the net is the
 // last gross shown less that tare.
 void TF_PesagemDesossaDetalhe::MostraTara() {
+  ciclo.Retara(TarasDoCiclo());
   Label19->setText(tarasPesagem.TextoTara());
   Label22->setText(Peso3(tarasPesagem.Liquido(brutoMostrado_)));
 }
@@ -263,11 +264,18 @@ void TF_PesagemDesossaDetalhe::AbreRecipientes() {
 }
 
 // The combo's rows are the list's rows, in its order.
-std::optional<double> TF_PesagemDesossaDetalhe::PesoRecipienteEscolhido() const {
+std::optional<TF_PesagemDesossaDetalhe::TRecipienteEscolhido> TF_PesagemDesossaDetalhe::RecipienteEscolhido() const {
   const int linha = cmbRecipienteIndustrial->currentIndex();
   if (!Q_RecipienteIndustrial->Ativo() || linha < 0 || linha >= Q_RecipienteIndustrial->Linhas()) return std::nullopt;
-  return Q_RecipienteIndustrial->ValorNaLinha(linha, Q_RecipienteIndustrial->IndiceCampo(QStringLiteral("PESO")))
-      .toDouble();
+  auto campo = [&](const char* nome) {
+    return Q_RecipienteIndustrial->ValorNaLinha(linha, Q_RecipienteIndustrial->IndiceCampo(QLatin1String(nome))).toDouble();
+  };
+  return TRecipienteEscolhido{campo("ID_RECIPIENTE_INDUSTRIAL"), campo("PESO")};
+}
+
+std::optional<double> TF_PesagemDesossaDetalhe::PesoRecipienteEscolhido() const {
+  const std::optional<TRecipienteEscolhido> r = RecipienteEscolhido();
+  return r ? std::optional<double>(r->peso) : std::nullopt;
 }
 
 void TF_PesagemDesossaDetalhe::setTaraRecipiente() {

@@ -2,6 +2,7 @@
 // real sockets: a stable piece becomes a weighing with its label at the
 // printer; a printer or a database that fails leaves no weighing behind and
 // the screen goes on.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -98,6 +99,30 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
               tela.ultimaEtiqueta_.contains("9,200"))
       << tela.ultimaEtiqueta_.toStdString();
 
+}
+
+TEST_F(TConfirmacaoNaTela, AWeighingInAContainerRecordsTheContainerAndItsNet) {
+  auto impressora = Impressora();
+  // The product edit open at the scale; order 3's product weighed in a container.
+  Sql(QStringLiteral("update terva_pcp.parametros set reclas_produtos_entr_desossa = 1;"
+                     "update terva_ven.produto set utiliza_recipiente_industrial = 1 where codigo_produto = '2003'"));
+  // 17.5 kg gross in the 12.5 kg cart, the list's lowest code: a piece of 5 kg.
+  TSimuladorBalanca balanca({Quadro(17.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  tela.Edit3->clear();
+  tela.CheckBox1->setChecked(false);  // confirmed by F5 once the container is chosen
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("17.500"); }));
+  Digita(tela.Edit3, QStringLiteral("2003"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label22->text() == QLatin1String("5.000"); })) << tela.Label22->text().toStdString();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }))
+      << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', d.peso, r.codigo, d.peso_recipiente, d.qtde_vara) "
+                                 "from terva_pec.pesagem_desossa d join terva_pcp.recipiente_industrial r "
+                                 "using (id_recipiente_industrial) where d.id_ordem_producao = 3"))
+                .toString(),
+            QStringLiteral("5.000|CI|12.500|0.000"));
 }
 
 TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecordedOnceItIsBack) {

@@ -148,6 +148,31 @@ TEST(TCicloPesagem, ConfirmButtonWithoutANewPiece) {
   }
 }
 
+// A tare chosen while the piece rests (a container picked after the frame):
+// F5 records the net the screen shows with the new tare, not the frame's;
+// a piece in motion has no net to record until it settles again.
+TEST(TCicloPesagem, ATareChangedWhileThePieceRestsMovesTheWeightToRecord) {
+  TTaras recipiente;
+  recipiente.vTaraTotalRecipiente = 12.5;
+  struct {
+    const char* nome;
+    std::vector<TPasso> passos;
+    double pesoGravar;
+  } casos[] = {
+      {"generic, at rest", {Abre(), G(17.5)}, 5.0},
+      {"fixed routine, at rest", {Abre(), F(17.5)}, 5.0},
+      {"generic, moving after the stable frame", {Abre(), G(17.5), G(16.0, false)}, 14.2},
+      {"closed weighing", {Abre(), G(17.5), Fecha()}, 14.2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    Executa(ciclo, TaraCarretilha(), c.passos);
+    ciclo.Retara(recipiente);
+    EXPECT_NEAR(ciclo.captura.Peso_Gravar, c.pesoGravar, 1e-9);
+  }
+}
+
 // PRT1: the scale weighs only when asked, and its answer is the weight
 // confirmed; frames nobody asked for confirm nothing.
 TEST(TCicloPesagem, Prt1ConfirmsTheAnsweredWeight) {
