@@ -3,6 +3,7 @@
 // The rules are TConfirmacaoPesagem's and the recording TGravacaoPesagem's;
 // this file gathers the screen's state for them and shows what comes back.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
@@ -275,6 +276,11 @@ TPesagemConfirmada TF_PesagemDesossaDetalhe::MontaPesagem(double idPesagem, doub
   p.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
   p.idLocalProducao = Lista().UsandoLocalProducao ? Lista().LocalProducao : 0;
   p.idParametroLote = id_parametro_lote;
+  // The classification chosen goes with the weighing while its panel is in use.
+  p.especieVisivel = Ordem("ORIGEM").toString() != QLatin1String("I");
+  p.idEspecieGado = DBLookupComboBox1->currentData().toDouble();
+  p.idTipificacaoGado = DBLookupComboBox2->currentData().toDouble();
+  p.idQualidadeCarcaca = DBLookupComboBox3->currentData().toDouble();
   // The container goes with the weighing only while its panel is in use.
   if (tarasPesagem.paineis.pnlRecipienteIndustrial)
     if (const std::optional<TRecipienteEscolhido> recipiente = RecipienteEscolhido()) {

@@ -3,6 +3,7 @@
 // printer; a printer or a database that fails leaves no weighing behind and
 // the screen goes on.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -87,6 +88,15 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
             9.2);
   EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
   EXPECT_EQ(tela.Label28->text(), QStringLiteral("Peso Confirmado!"));
+  // The species, typification and quality chosen on the screen go with it.
+  const QString classificacao = Valor(QStringLiteral("select concat_ws('|', id_especie_gado, id_tipificacao_gado, "
+                                                     "id_qualidade_carcaca) from terva_pec.pesagem_desossa "
+                                                     "where id_ordem_producao = 3")).toString();
+  EXPECT_FALSE(tela.DBLookupComboBox1->currentData().isNull());
+  EXPECT_EQ(classificacao, QStringList({tela.DBLookupComboBox1->currentData().toString(),
+                                         tela.DBLookupComboBox2->currentData().toString(),
+                                         tela.DBLookupComboBox3->currentData().toString()})
+                               .join(QLatin1Char('|')));
   EXPECT_EQ(tela.Edit1->text(), QStringLiteral("2"));  // the next piece's number
   EXPECT_NE(tela.pnlTotalOP.pesoRegistrado->text(), restanteAntes);
   EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
