@@ -4,32 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include "labels/PreviaEtiqueta.h"
+#include "tests/support/CodigosBarras.h"
 
 namespace {
-
-QByteArray LeEtiqueta(const char* nome) {
-  QFile arquivo(QStringLiteral(DEBONING_SOURCE_DIR "/tests/labels/etiquetas/") + QLatin1String(nome));
-  EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome;
-  return arquivo.readAll();
-}
-
-QStringList LeCodigos(const QImage& imagem) {
-  QTemporaryDir pasta;
-  const QString png = pasta.filePath(QStringLiteral("previa.png"));
-  EXPECT_TRUE(imagem.save(png));
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
-  EXPECT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools) is needed";
-  QStringList codigos = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  codigos.sort();
-  return codigos;
-}
 
 // Share of dark pixels: a blank label has none, a label all black is broken.
 double Tinta(const QImage& imagem) {

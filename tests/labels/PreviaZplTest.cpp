@@ -11,24 +11,9 @@
 #include "labels/CodigoBarrasZpl.h"
 #include "labels/GraficoZpl.h"
 #include "labels/PreviaZpl.h"
+#include "tests/support/CodigosBarras.h"
 
 namespace {
-
-QByteArray LeEtiqueta(const char* nome) {
-  QFile arquivo(QStringLiteral(DEBONING_SOURCE_DIR "/tests/labels/etiquetas/") + QLatin1String(nome));
-  EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome;
-  return arquivo.readAll();
-}
-
-// "TYPE:data" for each symbol zbarimg finds, sorted.
-QStringList LeCodigos(const QString& png) {
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
-  EXPECT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools) is needed";
-  QStringList codigos = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  codigos.sort();
-  return codigos;
-}
 
 bool Preto(const QImage& imagem, int x, int y) { return qGray(imagem.pixel(x, y)) < 128; }
 

@@ -3,10 +3,8 @@
 // readable, while the mode, tares and weights stay in sight.
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "labels/CodificacaoAnsi.h"
@@ -14,20 +12,9 @@
 #include "labels/PreviaEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "tests/station/EstacaoFixture.h"
+#include "tests/support/CodigosBarras.h"
 
 namespace {
-
-QStringList LeCodigos(const QImage& imagem) {
-  QTemporaryDir pasta;
-  const QString png = pasta.filePath(QStringLiteral("etiqueta.png"));
-  EXPECT_TRUE(imagem.save(png));
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
-  EXPECT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools) is needed";
-  QStringList codigos = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  codigos.sort();
-  return codigos;
-}
 
 QRect NaJanela(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
