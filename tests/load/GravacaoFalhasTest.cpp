@@ -13,6 +13,7 @@
 #include "station/GravacaoPesagem.h"
 #include "tests/support/Simuladores.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PesagemDemo.h"
 
 namespace {
 
@@ -20,17 +21,7 @@ namespace {
 // piece writes a weighing, a quartering, its box, a stock entry and the
 // box's cancellation.
 TPesagemConfirmada QuarteioAutomatico() {
-  TPesagemConfirmada p;
-  p.formaEntrada = QLatin1Char('B');
-  p.idOrdemProducao = 15;
-  p.sequencialProduto = 101;
-  p.pesoGravar = 61.5;
-  p.idLinhaProducao = 1;
-  p.idParametroLote = 1;
-  p.usuario = QStringLiteral("TERVA");
-  p.nomeTerminal = QStringLiteral("FALHAS");
-  p.dataDesossa = QDate::currentDate();
-  return p;
+  return PesagemDemo(QLatin1Char('B'), 15, 101, 61.5, QStringLiteral("FALHAS"));
 }
 
 // The label output of the station in front of another, so a test can act at

@@ -12,6 +12,7 @@
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/InvariantesEstoque.h"
+#include "tests/support/PesagemDemo.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ class Invariantes : public ::testing::Test {
     admin_ = modulo_->Banco().ConectaAdmin(QStringLiteral("admin_invariantes"));
     // A plain weighing and a quartered one, each its own job as printer-sim stores them.
     for (int ordem : {1, 15}) {
-      TPesagemConfirmada p;
-      p.formaEntrada = QLatin1Char('B');
-      p.idOrdemProducao = ordem;
-      p.sequencialProduto = ordem == 1 ? 201 : 101;
-      p.pesoGravar = 12.5;
-      p.idLinhaProducao = 1;
-      p.idParametroLote = 1;
-      p.usuario = QStringLiteral("TERVA");
-      p.nomeTerminal = QStringLiteral("LOAD-001");
-      p.dataDesossa = QDate::currentDate();
+      const TPesagemConfirmada p =
+          PesagemDemo(QLatin1Char('B'), ordem, ordem == 1 ? 201 : 101, 12.5, QStringLiteral("LOAD-001"));
       TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("job-%1.prn").arg(ordem)));
       const TResultadoGravacao r = TGravacaoPesagem(saida, modulo_->Host()).Grava(p);
       ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();

@@ -21,6 +21,7 @@
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaDetalheEstorno.h"
 #include "tests/station/EstacaoFixture.h"
+#include "tests/support/PesagemDemo.h"
 
 namespace {
 
@@ -51,16 +52,7 @@ class EstornoNaTela : public TEstacaoNoBanco {
 
   // A box read on the reader and weighed for order 2 by the real recorder.
   void PesaCaixa(double idLote, const QString& numero) {
-    TPesagemConfirmada p;
-    p.formaEntrada = QLatin1Char('L');
-    p.idOrdemProducao = 2;
-    p.sequencialProduto = 202;
-    p.pesoGravar = 21.35;
-    p.idLinhaProducao = 1;
-    p.idParametroLote = 1;
-    p.usuario = QStringLiteral("TERVA");
-    p.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
-    p.dataDesossa = QDate::currentDate();
+    TPesagemConfirmada p = PesagemDemo(QLatin1Char('L'), 2, 202, 21.35);
     p.idLoteEntrada = p.idLoteEntradaEtiqueta = idLote;
     p.etiquetaRastreabilidade = numero;
     TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("impressora.txt")));

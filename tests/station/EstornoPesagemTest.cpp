@@ -13,6 +13,7 @@
 #include "station/EstornoPesagem.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PesagemDemo.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ class EstornoPesagem : public ::testing::Test {
   TResultadoGravacao Grava(const TPesagemConfirmada& p) { return TGravacaoPesagem(*saida_).Grava(p); }
 
   static TPesagemConfirmada Base(double ordem, double produto, double peso) {
-    TPesagemConfirmada p;
-    p.idOrdemProducao = ordem;
-    p.sequencialProduto = produto;
-    p.pesoGravar = peso;
-    p.idLinhaProducao = 1;
-    p.idParametroLote = 1;
-    p.usuario = QStringLiteral("TERVA");
-    p.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
-    p.dataDesossa = QDate::currentDate();
-    return p;
+    return PesagemDemo(QLatin1Char('B'), ordem, produto, peso);
   }
   // A box of Contra-filé read on the reader for order 2.
   static TPesagemConfirmada Leitor(double idLote, const QString& numero, int pecas = 1) {

@@ -11,6 +11,7 @@
 #include "host/Query.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PesagemDemo.h"
 
 namespace {
 
@@ -44,16 +45,7 @@ class GravacaoPesagem : public ::testing::Test {
 
   // Order 1 of table 1 (Picanha, line 1) weighed on the scale.
   static TPesagemConfirmada NaBalanca(double peso) {
-    TPesagemConfirmada p;
-    p.formaEntrada = QLatin1Char('B');
-    p.idOrdemProducao = 1;
-    p.sequencialProduto = 201;
-    p.pesoGravar = peso;
-    p.idLinhaProducao = 1;
-    p.idParametroLote = 1;
-    p.usuario = QStringLiteral("TERVA");
-    p.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
-    p.dataDesossa = QDate::currentDate();
+    TPesagemConfirmada p = PesagemDemo(QLatin1Char('B'), 1, 201, peso);
     p.taraExibida = -1.2;
     return p;
   }
