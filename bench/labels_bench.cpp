@@ -55,12 +55,12 @@ void Mede(benchmark::State& state, const std::function<void()>& etiqueta) {
 }
 
 void BM_EtiquetaLinhaRegistros(benchmark::State& state) {
-  Mede(state, [] { ImprimirEtiquetaLayoutLinha({7, 1, {}, ordemDemo}, porta); });
+  Mede(state, [] { ImprimirEtiquetaLayoutLinha(DataBase(), {7, 1, {}, ordemDemo}, porta); });
 }
 
 void BM_EtiquetaDestinoRegistros(benchmark::State& state) {
   Mede(state, [] {
-    ImprimirEtiquetaLayoutDestino({6, 1, QStringLiteral("0042"), producaoDemo, producaoDemo.addDays(-1), 12}, porta);
+    ImprimirEtiquetaLayoutDestino(DataBase(), {6, 1, QStringLiteral("0042"), producaoDemo, producaoDemo.addDays(-1), 12}, porta);
   });
 }
 
@@ -73,7 +73,7 @@ void BM_EtiquetaZplModelo(benchmark::State& state) {
 
 // The text alone: the same label without the printer.
 void BM_TextoLinhaRegistros(benchmark::State& state) {
-  Mede(state, [] { benchmark::DoNotOptimize(LinhasEtiquetaLinha({7, 1, {}, ordemDemo})); });
+  Mede(state, [] { benchmark::DoNotOptimize(LinhasEtiquetaLinha(DataBase(), {7, 1, {}, ordemDemo})); });
 }
 
 // The floor under every statement of a label on this machine: one bound

@@ -294,6 +294,7 @@ void TDataSet::ApplyUpdates() {
     if (l.situacao == TSituacao::Modificada) GravaAlteracao(l);
     else if (l.situacao == TSituacao::Inserida) GravaInclusao(l);
   }
+  transacao.Commit();
 }
 
 void TDataSet::CommitUpdates() {

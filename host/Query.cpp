@@ -211,7 +211,7 @@ void EsqueceEstadoSessao(const QSqlDatabase& db) {
   registro.valores.remove(*chave);
 }
 
-TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)), excecoesNaEntrada_(std::uncaught_exceptions()) {
+TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)) {
   if (TransacaoAtiva(db_)) return;
   if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"));
   dono_ = true;
@@ -236,14 +236,7 @@ void TTransacao::Rollback() {
   ReaplicaEstadoSessao(db_);
 }
 
-TTransacao::~TTransacao() noexcept(false) {
-  if (!dono_ || encerrada_) return;
-  if (std::uncaught_exceptions() > excecoesNaEntrada_) {
-    Rollback();
-    return;
-  }
-  Commit();
-}
+TTransacao::~TTransacao() { Rollback(); }
 
 TSavepoint::TSavepoint(QSqlDatabase db) : db_(std::move(db)) {
   if (!TransacaoAtiva(db_)) return;

@@ -92,15 +92,17 @@ void ReaplicaEstadoSessao(const QSqlDatabase& db) noexcept;
 // Forgets what was remembered for a connection the module lets go of.
 void EsqueceEstadoSessao(const QSqlDatabase& db);
 
-// Commits at the end of its scope, rolls back when an exception unwinds it.
-// Nested guards join the outer transaction; only the outermost one commits.
+// Rolls back at the end of its scope unless Commit() was called: a path
+// that forgets to commit, returns early or unwinds with an exception leaves
+// nothing half written. Nested guards join the outer transaction; only the
+// outermost one commits or rolls back.
 class TTransacao {
  public:
   explicit TTransacao(QSqlDatabase db = DataBase());
-  ~TTransacao() noexcept(false);
+  ~TTransacao();
   TTransacao(const TTransacao&) = delete;
   TTransacao& operator=(const TTransacao&) = delete;
-  // Commits now (outermost only) instead of at the end of the scope.
+  // Commits (outermost only); without it the scope's end rolls back.
   void Commit();
   // Rolls back now (outermost only): a refusal that is not an exception.
   void Rollback();
@@ -110,7 +112,6 @@ class TTransacao {
   QSqlDatabase db_;
   bool dono_ = false;
   bool encerrada_ = false;
-  int excecoesNaEntrada_ = 0;
 };
 
 // A savepoint around statements whose failure the caller handles and goes

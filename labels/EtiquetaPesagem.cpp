@@ -1,19 +1,11 @@
 #include "labels/EtiquetaPesagem.h"
 
-#include "framework/ServicoDialogos.h"
-#include "framework/TF_Mensagem.h"
 #include "host/Erros.h"
 #include "host/Query.h"
 #include "labels/SaidaImpressora.h"
 #include "labels/TextoLayout.h"
 
 namespace {
-
-void MostraRecusa(const QString& texto) {
-  TF_Mensagem mensagem;
-  mensagem.DefinePainel(texto, 15);
-  ExecutaDialogo(mensagem);
-}
 
 QString Id(const QVariant& id) { return QString::number(id.toDouble(), 'g', 15); }
 
@@ -32,50 +24,56 @@ TValoresParametros ValoresLinha(const TDadosEtiquetaLinha& d) {
 }
 
 // Builds the whole label first, so a failing layout sends nothing; errors
-// keep their own text.
-TResultadoEtiqueta Imprime(const QStringList& linhas, const QString& porta, QByteArray* impresso) {
+// keep their own text. A layout whose query finds no row gives no label: a
+// box without its label must not be recorded.
+QByteArray Imprime(const QStringList& linhas, const QString& descricaoLayout, const QString& porta) {
+  if (linhas.isEmpty())
+    throw ETerva(QStringLiteral("O Layout (") + descricaoLayout +
+                 QStringLiteral(") não gerou nenhuma etiqueta para esta pesagem! Por favor, verifique! "));
   TSaidaLinhas saida(porta);
   for (const QString& linha : linhas) saida.EscreveLinha(linha);
-  const QByteArray dados = saida.Fecha();
-  if (impresso) *impresso += dados;
-  return TResultadoEtiqueta::Impressa;
+  return saida.Fecha();
+}
+
+void ExigeLayout(const std::optional<QString>& recusa) {
+  if (recusa) throw ETerva(*recusa);
 }
 
 }  // namespace
 
-QStringList LinhasEtiquetaDestino(const TDadosEtiquetaDestino& dados) {
-  return LinhasEtiquetaRegistros(DataBase(), dados.layout.toDouble(), ValoresDestino(dados), true);
+std::optional<QString> RecusaLayoutDestino(const TDadosEtiquetaDestino& dados) {
+  if (dados.layout.isNull())
+    return QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!");
+  if (!dados.ativo.isNull() && dados.ativo.toInt() == 0)
+    return QStringLiteral("O Layout (") + Id(dados.layout) +
+           QStringLiteral(") encontra-se inativo! Por favor, verifique! ");
+  return std::nullopt;
 }
 
-QStringList LinhasEtiquetaLinha(const TDadosEtiquetaLinha& dados) {
-  return LinhasEtiquetaRegistros(DataBase(), dados.idLayout.toDouble(), ValoresLinha(dados), true);
+std::optional<QString> RecusaLayoutLinha(const TDadosEtiquetaLinha& dados) {
+  if (dados.idLayout.isNull())
+    return QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!");
+  if (!dados.etiquetaAtiva.isNull() && dados.etiquetaAtiva.toInt() == 0)
+    return QStringLiteral("O Layout (") + dados.descricaoEtiqueta +
+           QStringLiteral(") encontra-se inativo! Por favor, verifique! ");
+  return std::nullopt;
 }
 
-TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta,
-                                                 QByteArray* impresso) {
-  if (dados.layout.isNull()) {
-    MostraRecusa(QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
-    return TResultadoEtiqueta::Recusada;
-  }
-  if (!dados.ativo.isNull() && dados.ativo.toInt() == 0) {
-    MostraRecusa(QStringLiteral("O Layout (") + Id(dados.layout) +
-                 QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
-    return TResultadoEtiqueta::Recusada;
-  }
-  return Imprime(LinhasEtiquetaDestino(dados), porta, impresso);
+QStringList LinhasEtiquetaDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados) {
+  return LinhasEtiquetaRegistros(std::move(db), dados.layout.toDouble(), ValoresDestino(dados), true);
 }
 
-TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta,
-                                               QByteArray* impresso) {
-  if (dados.idLayout.isNull()) {
-    MostraRecusa(
-        QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
-    return TResultadoEtiqueta::Recusada;
-  }
-  if (!dados.etiquetaAtiva.isNull() && dados.etiquetaAtiva.toInt() == 0) {
-    MostraRecusa(QStringLiteral("O Layout (") + dados.descricaoEtiqueta +
-                 QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
-    return TResultadoEtiqueta::Recusada;
-  }
-  return Imprime(LinhasEtiquetaLinha(dados), porta, impresso);
+QStringList LinhasEtiquetaLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados) {
+  return LinhasEtiquetaRegistros(std::move(db), dados.idLayout.toDouble(), ValoresLinha(dados), true);
+}
+
+QByteArray ImprimirEtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados, const QString& porta) {
+  ExigeLayout(RecusaLayoutDestino(dados));
+  return Imprime(LinhasEtiquetaDestino(std::move(db), dados), Id(dados.layout), porta);
+}
+
+QByteArray ImprimirEtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados, const QString& porta) {
+  ExigeLayout(RecusaLayoutLinha(dados));
+  const QString descricao = dados.descricaoEtiqueta.isEmpty() ? Id(dados.idLayout) : dados.descricaoEtiqueta;
+  return Imprime(LinhasEtiquetaLinha(std::move(db), dados), descricao, porta);
 }

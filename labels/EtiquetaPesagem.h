@@ -2,13 +2,15 @@
 // The box label of a confirmed weighing, printed right after the recording
 // from the slaughter destination's layout and from the production line's
 // layout. The weighing screen fills the value objects from its own queries
-// and calls these on the user-interface thread; the write to the port is
-// bounded by LimiteImpressoraMs().
+// and the confirmation prints inside its transaction; the write to the port
+// is bounded by LimiteImpressoraMs().
 #include <QByteArray>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // What the screen knows when it prints the destination's label.
 struct TDadosEtiquetaDestino {
@@ -28,20 +30,20 @@ struct TDadosEtiquetaLinha {
   QVariant idOrdemProducao;    // the selected production order
 };
 
-// Why a label was refused before anything was built: the message has been
-// shown (font 15, confirm button only); the screen sets v_erro, and erroUSB
-// when its reader rule says so.
-enum class TResultadoEtiqueta { Impressa, Recusada };
+// Why the layout cannot give a label, known before anything is written (a
+// layout not configured or inactive): the operator's text, shown at font 15
+// by the caller once no transaction is open. None when it may print.
+std::optional<QString> RecusaLayoutDestino(const TDadosEtiquetaDestino& dados);
+std::optional<QString> RecusaLayoutLinha(const TDadosEtiquetaLinha& dados);
 
-// Print on `porta`. A missing or inactive layout is a refusal; a database or
-// port failure raises ETerva with its message, and then nothing was printed.
-// The bytes the port took are appended to `impresso` when given.
-TResultadoEtiqueta ImprimirEtiquetaLayoutDestino(const TDadosEtiquetaDestino& dados, const QString& porta,
-                                                 QByteArray* impresso = nullptr);
-TResultadoEtiqueta ImprimirEtiquetaLayoutLinha(const TDadosEtiquetaLinha& dados, const QString& porta,
-                                               QByteArray* impresso = nullptr);
+// Builds the label on `db` (the recording's connection, so it reads the rows
+// the recording wrote) and writes it to `porta`; returns the bytes the port
+// took. Never asks the operator anything. Raises ETerva when the layout is
+// refused, when its query yields no label, or when the port or the database
+// fails: then nothing reached the printer, and the caller rolls back.
+QByteArray ImprimirEtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados, const QString& porta);
+QByteArray ImprimirEtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados, const QString& porta);
 
-// The label lines alone (no message, no port): for tests, benchmarks and a
-// preview. Raise ETerva as the printing calls do.
-QStringList LinhasEtiquetaDestino(const TDadosEtiquetaDestino& dados);
-QStringList LinhasEtiquetaLinha(const TDadosEtiquetaLinha& dados);
+// The label lines alone (no port): for tests, benchmarks and a preview.
+QStringList LinhasEtiquetaDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados);
+QStringList LinhasEtiquetaLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados);

@@ -1,9 +1,13 @@
 #include "station/ConfirmacaoPesagem.h"
 
+#include <QHash>
 #include <QLocale>
+#include <cmath>
 
-#include "station/GravacaoPesagem.h"
+#include "labels/PortaImpressora.h"
+#include "station/SelecaoProduto.h"
 #include "station/SqlConfirmacaoPesagem.h"
+#include "traceability/CodigoRastreabilidade.h"
 
 namespace sql = sql_confirmacao_pesagem;
 
@@ -14,7 +18,73 @@ QString Numero(double v) { return QString::number(v, 'g', 15); }
 
 TRecusaConfirmacao Recusa(const QString& mensagem, int fonte = 27) { return TRecusaConfirmacao{mensagem, fonte}; }
 
+TRecusaConfirmacao Formulario(const QString& mensagem, int fonte) { return TRecusaConfirmacao{mensagem, fonte, true}; }
+
+// 10^n for the scales used here.
+qint64 Potencia10(int n) {
+  qint64 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// A limit in kilograms for the screen: grams x per cent x 10^6 / 10^8 / 1000.
+double Quilos(qint64 gramasEscalados) { return double(gramasEscalados) / 1e11; }
+
+// The labels of a confirmation, by the destination's layout and by the
+// line's, built on the recording's connection inside its transaction (they
+// read the rows just written). Any failure raises, and the weighing rolls back.
+class TSaidaLayouts : public TSaidaEtiqueta {
+ public:
+  TSaidaLayouts(const std::optional<TDadosEtiquetaDestino>& destino, const std::optional<TDadosEtiquetaLinha>& linha,
+                QString porta, const TConfirmacaoPesagem::TDiarioImpressao& diario)
+      : destino_(destino), linha_(linha), porta_(std::move(porta)), diario_(diario) {}
+  void Imprime(const TPesagemConfirmada&, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
+    impresso.clear();
+    if (diario_) diario_("imprimindo", pecas);
+    try {
+      if (destino_) impresso += ImprimirEtiquetaLayoutDestino(db, *destino_, porta_);
+      if (linha_) impresso += ImprimirEtiquetaLayoutLinha(db, *linha_, porta_);
+    } catch (const EFalhaPorta& e) {
+      throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem()));
+    }
+    if (diario_) diario_("impresso", pecas);
+  }
+  QByteArray impresso;
+
+ private:
+  const std::optional<TDadosEtiquetaDestino>& destino_;
+  const std::optional<TDadosEtiquetaLinha>& linha_;
+  QString porta_;
+  const TConfirmacaoPesagem::TDiarioImpressao& diario_;
+};
+
 }  // namespace
+
+qint64 Gramas(double quilos) { return std::llround(quilos * 1000.0); }
+
+qint64 DecimalEscalado(const QVariant& valor, int casas) {
+  if (valor.isNull()) return 0;
+  const QString texto = valor.toString().trimmed();
+  const bool negativo = texto.startsWith(QLatin1Char('-'));
+  const QString absoluto = negativo || texto.startsWith(QLatin1Char('+')) ? texto.mid(1) : texto;
+  const int ponto = absoluto.indexOf(QLatin1Char('.'));
+  const QString inteira = ponto < 0 ? absoluto : absoluto.left(ponto);
+  const QString fracao = ponto < 0 ? QString() : absoluto.mid(ponto + 1);
+  bool ok = true;
+  for (const QChar c : inteira + fracao) ok = ok && c.isDigit();
+  if (!ok || texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+    // Not plain decimal text (a binary number in exponent form): the
+    // nearest value on the scale.
+    return std::llround(valor.toDouble() * double(Potencia10(casas)));
+  }
+  qint64 r = inteira.isEmpty() ? 0 : inteira.toLongLong();
+  r *= Potencia10(casas);
+  const QString parte = fracao.left(casas).leftJustified(casas, QLatin1Char('0'));
+  if (casas > 0) r += parte.toLongLong();
+  // Rounded half up on the first digit left out.
+  if (fracao.size() > casas && fracao.at(casas).digitValue() >= 5) ++r;
+  return negativo ? -r : r;
+}
 
 bool TConfirmacaoPesagem::Existe(const QString& sql,
                                  std::initializer_list<std::pair<const char*, QVariant>> parametros) {
@@ -81,30 +151,43 @@ double TConfirmacaoPesagem::SequencialProduto(const QString& codigoProduto) {
                                                                : 0;
 }
 
-TLimitesPeso TConfirmacaoPesagem::Limites(const QString& codigoProduto, double limitePesoMinimo,
-                                          double limitePesoMaximo) {
+TLimitesPeso TConfirmacaoPesagem::LimitesDoPadrao(const QVariant& pesoBruto, const QVariant& limitePesoMinimo,
+                                                   const QVariant& limitePesoMaximo) {
   TLimitesPeso l;
-  TQuery q(sql::Produto, db_);
-  if (q.Bind(QStringLiteral("CODIGO"), codigoProduto).Open()) l.padrao = q.Value(QStringLiteral("PESO_BRUTO")).toDouble();
-  l.minimo = limitePesoMinimo * l.padrao / 100;
-  l.maximo = l.padrao + limitePesoMaximo * l.padrao / 100;
+  l.padraoGramas = DecimalEscalado(pesoBruto, 3);
+  l.minimoMilionesimos = DecimalEscalado(limitePesoMinimo, 6);
+  l.maximoMilionesimos = DecimalEscalado(limitePesoMaximo, 6);
+  l.padrao = double(l.padraoGramas) / 1000.0;
+  l.minimo = Quilos(l.padraoGramas * l.minimoMilionesimos);
+  l.maximo = Quilos(l.padraoGramas * 100'000'000 + l.padraoGramas * l.maximoMilionesimos);
   return l;
+}
+
+TLimitesPeso TConfirmacaoPesagem::Limites(const QString& codigoProduto, const QVariant& limitePesoMinimo,
+                                          const QVariant& limitePesoMaximo) {
+  TQuery q(sql::Produto, db_);
+  const QVariant padrao = q.Bind(QStringLiteral("CODIGO"), codigoProduto).Open() ? q.Value(QStringLiteral("PESO_BRUTO"))
+                                                                                 : QVariant(0);
+  return LimitesDoPadrao(padrao, limitePesoMinimo, limitePesoMaximo);
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::AvaliaPeso(TModoEntrada modo, int quantidade, double pesoPorPeca,
                                                                   const TLimitesPeso& limites) {
   if (modo == TModoEntrada::Manual || modo == TModoEntrada::Leitor) return std::nullopt;
   if (quantidade > 1) return std::nullopt;  // a hook rack of several pieces
-  if (pesoPorPeca >= limites.minimo && pesoPorPeca <= limites.maximo) return std::nullopt;
-  const QString peso = QLocale(QLocale::English, QLocale::UnitedStates).toString(pesoPorPeca, 'f', 2);
-  QString texto = QStringLiteral("Peso Inválido !!!");
-  if (pesoPorPeca < limites.minimo)
-    texto = QStringLiteral("Peso Inválido !!! ") + peso + QStringLiteral(" abaixo do peso mínimo ") + Numero(limites.minimo);
-  else if (pesoPorPeca > limites.maximo)
-    texto = QStringLiteral("Peso Inválido !!! ") + peso + QStringLiteral(" acima do peso máximo ") + Numero(limites.maximo);
-  TRecusaConfirmacao r = Recusa(texto, 16);
-  r.formulario = true;
-  return r;
+  // grams x 10^8 against grams x per cent x 10^6: whole numbers, compared exactly.
+  const qint64 peso = Gramas(pesoPorPeca) * 100'000'000;
+  const bool abaixo = peso < limites.padraoGramas * limites.minimoMilionesimos;
+  const bool acima = peso > limites.padraoGramas * 100'000'000 + limites.padraoGramas * limites.maximoMilionesimos;
+  if (!abaixo && !acima) return std::nullopt;
+  const QString texto = QLocale(QLocale::English, QLocale::UnitedStates).toString(pesoPorPeca, 'f', 2);
+  if (abaixo)
+    return Formulario(QStringLiteral("Peso Inválido !!! ") + texto + QStringLiteral(" abaixo do peso mínimo ") +
+                          Numero(limites.minimo),
+                      16);
+  return Formulario(QStringLiteral("Peso Inválido !!! ") + texto + QStringLiteral(" acima do peso máximo ") +
+                        Numero(limites.maximo),
+                    16);
 }
 
 QString TConfirmacaoPesagem::Mensagem(double idPesagem, double numeroCarcaca, double pesoPorPeca, bool pesoInvalido) {
@@ -168,4 +251,189 @@ TConfirmacaoPesagem::TEtiquetaDestino TConfirmacaoPesagem::EtiquetaDestino(const
   d.layout = q.Value(QStringLiteral("LAYOUT"));
   d.ativo = q.Value(QStringLiteral("ATIVO"));
   return d;
+}
+
+bool TConfirmacaoPesagem::LotePermitido(const TEntradaLote& e) {
+  // An unknown lot (id 0) would match every lot of the user: it must name one.
+  if (e.idParametroLote == 0) return false;
+  TQuery q(sql_selecao::Q_Lote, db_);
+  q.Bind(QStringLiteral("codigo_empresa"), e.codigoEmpresa.isNull() ? NuloNumero() : e.codigoEmpresa)
+      .Bind(QStringLiteral("usuario"), e.usuario)
+      .Bind(QStringLiteral("id_especie_gado"), e.idEspecieGado.isNull() ? NuloNumero() : e.idEspecieGado)
+      .Bind(QStringLiteral("id_parametro_lote"), e.idParametroLote)
+      .Bind(QStringLiteral("id_familia"), e.idFamilia.isNull() ? NuloNumero() : e.idFamilia);
+  return q.Open();
+}
+
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaLote(const TEntradaLote& e) {
+  if (e.utilizaRendimento != 1 || e.origem == QLatin1String("T")) return std::nullopt;
+  if (e.numeroLote.trimmed().isEmpty()) return Formulario(QStringLiteral("É necessário informar o Lote!!!"), 20);
+  if (LotePermitido(e)) return std::nullopt;
+  return Formulario(
+      QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!"), 12);
+}
+
+// Each carcass of a hook rack brings its own species: the lot must be one
+// the user may use for every one of them.
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaLoteGancheira(const TEntradaLote& lote,
+                                                                           const QList<TPecaGancheira>& pecas) {
+  if (lote.utilizaRendimento != 1) return std::nullopt;
+  for (const TPecaGancheira& peca : pecas) {
+    TEntradaLote daPeca = lote;
+    daPeca.idEspecieGado = peca.idEspecieGado;
+    if (!LotePermitido(daPeca))
+      return Recusa(QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
+                        Numero(peca.idEspecieGado) +
+                        QStringLiteral(" Checar Cadastro de permissões do Lote e Espécies de Gado!!!"),
+                    20);
+  }
+  return std::nullopt;
+}
+
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaRendimento(const QString& codigoProduto, TModoEntrada modo,
+                                                                        const TEntradaRendimento& e) {
+  if (e.utilizaRendimento != 1) return std::nullopt;
+  const int tipo = TipoPecaRendimento(e.tipoPeca);
+  if (modo == TModoEntrada::LeitorBalanca && e.tipoPeca != 0) {
+    static const QHash<int, QString> familias{
+        {1, QStringLiteral(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!")},
+        {2, QStringLiteral(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!")},
+        {3, QStringLiteral(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!")}};
+    TQuery q(sql::ProdutoDoRendimento, db_);
+    q.Bind(QStringLiteral("CODIGO"), codigoProduto).Bind(QStringLiteral("TIPO_PECA"), tipo);
+    if (!familias.contains(tipo) || (q.Open() && q.Value(QStringLiteral("PERTENCE")).toBool())) return std::nullopt;
+    return Formulario(QStringLiteral("O produto ") + codigoProduto + QStringLiteral(" - ") +
+                          q.Value(QStringLiteral("DESCRICAO")).toString() + familias.value(tipo),
+                      14);
+  }
+  if (e.idFamilia.isNull() || e.operacao == QLatin1String("R") || e.formaMovimentacaoProduto == QLatin1String("S") ||
+      e.caixaDeItemPcp)
+    return std::nullopt;
+  if (Existe(sql::ProdutoDaFamilia, {{"CODIGO", codigoProduto}, {"ID_FAMILIA", e.idFamilia}})) return std::nullopt;
+  return Formulario(QStringLiteral("Produto não permitido porque não pertence à Família ") + e.descFamilia +
+                        QLatin1Char('!'),
+                    12);
+}
+
+// ---- The sequence ----------------------------------------------------------------
+
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::PassaPortao(const TInstantaneoConfirmacao& e) {
+  if (auto r = ValidaProdutoRecepcao(e.codigoProduto, e.idOrdemProducao, e.idTabelaPcp)) return r;
+  if (auto r = ValidaProdutoFamilia(e.familia)) return r;
+  if (auto r = Portao(e.portao)) return r;
+  const bool leitor = e.portao.modo == TModoEntrada::Leitor || e.portao.modo == TModoEntrada::LeitorBalanca;
+  if (!leitor) return std::nullopt;
+  const TVereditoDestino destino = TRequisitosDestino(db_).Valida(e.carcaca);
+  if (!destino.aceito) return Recusa(destino.mensagem, destino.tamanhoFonte);
+  return ValidaDataAbate(e.dataAbate);
+}
+
+// A layout that cannot give a label is known now, before anything is
+// written, and refused like a gate check: the operator answers it with no
+// transaction open.
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::RecusaLayouts(const TInstantaneoConfirmacao& e,
+                                                                     std::optional<TDadosEtiquetaDestino>& destino) {
+  const TEtiquetaDestino d = EtiquetaDestino(e.idOrdemProducao);
+  if (d.imprime) {
+    destino = e.etiquetaDestino;
+    destino->layout = d.layout;
+    destino->ativo = d.ativo;
+    if (const auto texto = RecusaLayoutDestino(*destino)) return Recusa(*texto, 15);
+  }
+  if (e.etiquetaLinha)
+    if (const auto texto = RecusaLayoutLinha(*e.etiquetaLinha)) return Recusa(*texto, 15);
+  return std::nullopt;
+}
+
+TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmacao& e) {
+  TResultadoConfirmacao r;
+  if ((r.recusa = PassaPortao(e))) return r;
+  std::optional<TDadosEtiquetaDestino> destino;
+  if ((r.recusa = RecusaLayouts(e, destino))) return r;
+  if (validadeLeitura_ && (r.recusa = validadeLeitura_(e))) return r;
+
+  const int quantidade = Quantidade(e.peso);
+  const double pesoGravar = PesoAGravar(e.peso);
+  const double pesoPorPeca = PesoPorPeca(pesoGravar, quantidade);
+  if ((r.recusa = ValidaLote(e.lote))) {
+    r.fechaPesagem = true;
+    r.foco = QStringLiteral("Lote");
+    return r;
+  }
+
+  r.limites = Limites(e.codigoProduto, e.limitePesoMinimo, e.limitePesoMaximo);
+  TQuery id(QStringLiteral("SELECT nextval('terva_pec.sq_pesagem_desossa')"), db_);
+  const double idPesagem = id.Open() ? id.Value(0).toDouble() : 0;
+  const TModoEntrada modo = e.portao.modo.value_or(TModoEntrada::Balanca);
+  if ((r.recusa = AvaliaPeso(modo, quantidade, pesoPorPeca, r.limites))) {
+    // The form has no release button: closing it refuses the weight.
+    r.fechaPesagem = true;
+    r.mensagemLog = Mensagem(idPesagem, e.numeroCarcaca, pesoPorPeca, true);
+    r.reiniciaCiclo = true;
+    return r;
+  }
+  const bool repetida = !e.novaPesagem && !e.peso.pesagemManual;
+  if (repetida || pesoPorPeca <= 0) {
+    r.reiniciaCiclo = true;
+    return r;
+  }
+  const bool resumoGancheira = modo == TModoEntrada::LeitorBalanca && quantidade > 1 && !e.pesagem.resumoGancheira.isEmpty();
+  if (resumoGancheira && (r.recusa = ValidaLoteGancheira(e.lote, e.pesagem.resumoGancheira))) return r;
+  if ((r.recusa = ValidaRendimento(e.codigoProduto, modo, e.rendimento))) {
+    // The family refusal closes the weighing for another lot; the yield
+    // refusal is logged like a weight refusal.
+    const bool familia = !(modo == TModoEntrada::LeitorBalanca && e.rendimento.tipoPeca != 0);
+    r.fechaPesagem = familia;
+    if (familia) r.foco = QStringLiteral("Lote");
+    r.mensagemLog = Mensagem(idPesagem, e.numeroCarcaca, pesoPorPeca, false);
+    return r;
+  }
+  Grava(e, r, quantidade, pesoGravar, idPesagem, destino);
+  return r;
+}
+
+void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade,
+                                double pesoGravar, double idPesagem,
+                                const std::optional<TDadosEtiquetaDestino>& destino) {
+  TPesagemConfirmada p = e.pesagem;
+  p.idOrdemProducao = e.idOrdemProducao.toDouble();
+  p.sequencialProduto = SequencialProduto(e.codigoProduto);
+  p.pesoGravar = pesoGravar;
+  p.quantidade = quantidade;
+  p.idPesagemDesossa = idPesagem;
+
+  TSaidaLayouts saida(destino, e.etiquetaLinha, e.portaImpressora, diario_);
+  TGravacaoPesagem gravacao(saida, db_);
+  gravacao.DefineEsperaBloqueioMs(esperaBloqueioMs_);
+  // What remains of the product is read again once this station holds the
+  // order: another station may have recorded the last piece meanwhile.
+  const bool contaRestantes = e.restantes.exigeProdutoMateriaPrimaOp == 1 || e.restantes.versaoControleEstoque == 2;
+  bool esgotada = false;
+  if (contaRestantes)
+    gravacao.DefineVerificacaoSobBloqueio([&]() -> std::optional<TRecusaGravacao> {
+      TTotaisPesagem totais(db_);
+      const TTotais t = totais.LeTotais(e.totais);
+      TEntradaRestantes restantes = e.restantes;
+      restantes.qtdeRestanteProduto = t.PRODUTO.QTDE_RESTANTE;
+      restantes.restantes = t.RESTANTES;
+      restantes.quantidade = quantidade;
+      const auto recusa = Restantes(restantes);
+      if (!recusa) return std::nullopt;
+      esgotada = true;
+      return TRecusaGravacao{recusa->mensagem, recusa->tamanhoFonte, {}};
+    });
+  r.chegouAGravacao = true;
+  const TResultadoGravacao g = gravacao.Grava(p);
+  if (g.Falhou()) {
+    r.erro = g.erro;
+    r.pecaPendente = true;
+    return;
+  }
+  r.pecas = g.pecas;
+  r.etiqueta = saida.impresso;
+  if (g.recusa) {
+    r.recusa = Recusa(g.recusa->mensagem, g.recusa->tamanhoFonte);
+    r.foco = g.recusa->foco;
+    r.desligaPesando = esgotada;
+  }
 }

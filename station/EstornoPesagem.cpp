@@ -1,8 +1,9 @@
 #include "station/EstornoPesagem.h"
 
+#include "station/PontoInterrupcao.h"
+
 #include <QStringList>
 #include <algorithm>
-#include <csignal>
 
 #include "traceability/ConsultasEtiqueta.h"
 
@@ -125,15 +126,6 @@ const QString ExcluiEntradaQuarteio = QStringLiteral(
 const QString ReativaCaixa = QStringLiteral(
     "update terva_pcp.lote_entrada set cancelado = 0, data_cancelamento = null, usuario_cancelamento = null"
     " where id_lote_entrada = cast(:id_lote_entrada as numeric)");
-
-// ---- Fault points ----------------------------------------------------------------
-
-// The kill tests stop the process dead at a named step of the block
-// (DEBONING_ESTORNO_KILL_AT=step), as a power cut or a killed station would.
-void PontoDeFalha(const char* passo) {
-  static const QByteArray alvo = qgetenv("DEBONING_ESTORNO_KILL_AT");
-  if (!alvo.isEmpty() && alvo == passo) std::raise(SIGKILL);
-}
 
 QString ListaServidor(const QStringList& valores) { return QLatin1Char('{') + valores.join(QLatin1Char(',')) + QLatin1Char('}'); }
 
@@ -288,10 +280,10 @@ TResultadoEstorno TEstornoPesagem::Estorna(const TEtiqueta& e, const TContextoEs
   // reverses nothing.
   const TQuartoDoCodigo quarto = estornaQuarteio ? QuartoDoCodigo(codigo) : TQuartoDoCodigo{};
 
-  PontoDeFalha("inicio");
+  PontoInterrupcao("estorno-inicio");
   TTransacao transacao(db_);
   const TBloqueio bloqueio = BloqueiaLinhas(e);
-  PontoDeFalha("bloqueio");
+  PontoInterrupcao("estorno-bloqueio");
   if (bloqueio.quantidade == 0) {
     // Another station committed this reversal while we waited for its rows.
     transacao.Rollback();
@@ -299,11 +291,11 @@ TResultadoEstorno TEstornoPesagem::Estorna(const TEtiqueta& e, const TContextoEs
     return r;
   }
   if (!codigo.startsWith(QLatin1Char('R')) && e.flagProdutoComposto == 1) DevolveComposicao(e);
-  PontoDeFalha("composicao");
+  PontoInterrupcao("estorno-composicao");
   ExcluiContaCorrente(bloqueio);
-  PontoDeFalha("conta_corrente");
+  PontoInterrupcao("estorno-conta-corrente");
   ExcluiPesagens(bloqueio);
-  PontoDeFalha("pesagens");
+  PontoInterrupcao("estorno-pesagens");
   if (estornaQuarteio) {
     TQuery(EstornaQuarteioSql, db_).Bind(QStringLiteral("id_quarteio"), e.idQuarteio).Exec();
     TQuery(EstornaQuarteioAutomatico, db_)
@@ -311,11 +303,11 @@ TResultadoEstorno TEstornoPesagem::Estorna(const TEtiqueta& e, const TContextoEs
         .Bind(QStringLiteral("banda"), quarto.banda)
         .Exec();
   }
-  PontoDeFalha("quarteio");
+  PontoInterrupcao("estorno-quarteio");
   RestauraCaixa(e);
-  PontoDeFalha("caixa");
+  PontoInterrupcao("estorno-caixa");
   transacao.Commit();
-  PontoDeFalha("commit");
+  PontoInterrupcao("estorno-commit");
   r.situacao = TSituacaoEstorno::Estornado;
   r.pesagensExcluidas = bloqueio.quantidade;
   return r;

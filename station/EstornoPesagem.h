@@ -73,7 +73,7 @@ QString IdGancheiraDoCodigo(const QString& codigo);
 
 class TEstornoPesagem {
  public:
-  explicit TEstornoPesagem(QSqlDatabase db = DataBase());
+  explicit TEstornoPesagem(QSqlDatabase db);
 
   // ---- F10 ----
   // The order's newest weighing in this production place (0: weighings

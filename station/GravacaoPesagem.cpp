@@ -182,11 +182,26 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
   return resultado;
 }
 
+void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao) {
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"), db_)
+      .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao)
+      .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
+      .Exec();
+}
+
 TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   std::optional<TTransacao> transacao;
   try {
     PontoInterrupcao("antes-transacao");
     transacao.emplace(db_);
+    BloqueiaOrdem(p.idOrdemProducao);
+    if (verificacao_)
+      if (std::optional<TRecusaGravacao> recusa = verificacao_()) {
+        transacao->Rollback();
+        TResultadoGravacao recusada;
+        recusada.recusa = std::move(recusa);
+        return recusada;
+      }
     TResultadoGravacao resultado = GravaPecas(p);
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.
@@ -199,8 +214,10 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   } catch (const std::exception& e) {
     if (transacao && !transacao->Dono()) throw;
     if (transacao) transacao->Rollback();
+    const auto* banco = dynamic_cast<const EBancoDados*>(&e);
+    const bool esperaEsgotada = banco && banco->SqlState() == QLatin1String("55P03");
     TResultadoGravacao falha;
-    falha.erro = QString::fromUtf8(e.what()) + QLatin1Char('\r') + kErroConfirmacao;
+    falha.erro = (esperaEsgotada ? kOrdemEmUso : QString::fromUtf8(e.what())) + QLatin1Char('\r') + kErroConfirmacao;
     return falha;
   }
 }

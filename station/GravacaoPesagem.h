@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "host/Query.h"
@@ -137,10 +138,21 @@ class TSaidaEtiquetaPorta : public TSaidaEtiqueta {
 // Texts of the confirmation's error box.
 inline const QString kTituloErroConfirmacao = QStringLiteral(".:: Erro ::.");
 inline const QString kErroConfirmacao = QStringLiteral("Problemas ao confirmar processo. Processo cancelado!");
+// The operator's text when the wait for another station's lock ran out.
+inline const QString kOrdemEmUso = QStringLiteral(
+    "Outra estação está gravando nesta Ordem de Produção. Aguarde alguns segundos e confirme novamente.");
 
 class TGravacaoPesagem {
  public:
-  explicit TGravacaoPesagem(TSaidaEtiqueta& saida, QSqlDatabase db = DataBase());
+  TGravacaoPesagem(TSaidaEtiqueta& saida, QSqlDatabase db);
+
+  // The longest wait for a lock another station holds (the order's, a box's)
+  // before the confirmation fails with kOrdemEmUso; 0 waits without bound.
+  void DefineEsperaBloqueioMs(int ms) { esperaBloqueioMs_ = ms; }
+  // A check made once the order's lock is held and before any piece is
+  // written; its refusal rolls the confirmation back.
+  using TVerificacao = std::function<std::optional<TRecusaGravacao>()>;
+  void DefineVerificacaoSobBloqueio(TVerificacao verificacao) { verificacao_ = std::move(verificacao); }
 
   // The server's clock stands in for DataHoraServidor unless a time is set
   // here (tests and replays).
@@ -165,8 +177,12 @@ class TGravacaoPesagem {
   TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
                       const QList<TPecaGravada>& anteriores);
 
+  void BloqueiaOrdem(double idOrdemProducao);
+
   TSaidaEtiqueta& saida_;
   QSqlDatabase db_;
   std::optional<QDateTime> horaServidor_;
+  int esperaBloqueioMs_ = 0;
+  TVerificacao verificacao_;
   TQuery peca_;
 };

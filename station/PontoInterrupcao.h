@@ -1,7 +1,7 @@
 #pragma once
-// Named moments of a recording where a fault-injection run may end the
-// process abruptly, to prove that a station killed at any of them leaves
-// either the whole weighing or nothing. DEBONING_KILL_AT=name:n kills the
+// Named moments of a recording or a reversal where a fault-injection run may
+// end the process abruptly, to prove that a station killed at any of them
+// leaves either the whole weighing (or reversal) or nothing. DEBONING_KILL_AT=name:n kills the
 // process with SIGKILL the n-th time the moment `name` is reached. Unset (as
 // on every workstation) the check is one comparison.
 #include <csignal>

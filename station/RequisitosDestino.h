@@ -54,7 +54,7 @@ struct TVereditoDestino {
 
 class TRequisitosDestino {
  public:
-  explicit TRequisitosDestino(QSqlDatabase db = DataBase()) : db_(std::move(db)) {}
+  explicit TRequisitosDestino(QSqlDatabase db) : db_(std::move(db)) {}
 
   TDemandaDestino Demanda(double idOrdemProducao);
   // validarRequisitosDestino

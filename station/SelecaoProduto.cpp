@@ -173,9 +173,10 @@ const QString Q_SiglaTipificacao = QStringLiteral(
 const QString Q_QualidadeCarcaca = QStringLiteral(
     "SELECT ID_QUALIDADE_CARCACA, DESCRICAO FROM TERVA_PEC.QUALIDADE_CARCACA ORDER BY DESCRICAO");
 
-const QString Q_Lote = QStringLiteral(R"(SELECT PL.NUMERO_LOTE, PL.DESCRICAO, PL.CODIGO_EMPRESA, PL.ORIGEM, PL.OPERACAO,
-       COUNT(*) OVER () QUANTIDADE
-  FROM TERVA_PCP.PARAMETRO_LOTE PL
+// The company's lots the user may use for the species chosen (the one lot
+// asked for, unless 0), within the row's family when yield control is on:
+// one rule for the lot search and for the lot the confirmation accepts.
+const QString LotesPermitidos = QStringLiteral(R"(  FROM TERVA_PCP.PARAMETRO_LOTE PL
  WHERE PL.CODIGO_EMPRESA = CAST(:codigo_empresa AS numeric)
    AND EXISTS (SELECT 1 FROM TERVA_PCP.PARAMETRO_LOTE_USUARIO U
                 WHERE U.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND U.USUARIO LIKE CAST(:usuario AS varchar))
@@ -186,25 +187,19 @@ const QString Q_Lote = QStringLiteral(R"(SELECT PL.NUMERO_LOTE, PL.DESCRICAO, PL
    AND ((SELECT COALESCE(MAX(C.UTILIZA_RENDIMENTO), 0) FROM TERVA.CONFIG_TERVA C) <> 1
         OR EXISTS (SELECT 1 FROM TERVA_PCP.FAMILIA_LOTE FL
                     WHERE FL.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE
-                      AND FL.ID_FAMILIA = CAST(:id_familia AS numeric)))
- ORDER BY PL.NUMERO_LOTE)");
+                      AND FL.ID_FAMILIA = CAST(:id_familia AS numeric))))");
+
+const QString Q_Lote = QStringLiteral("SELECT PL.NUMERO_LOTE, PL.DESCRICAO, PL.CODIGO_EMPRESA, PL.ORIGEM, PL.OPERACAO,\n"
+                                      "       COUNT(*) OVER () QUANTIDADE\n") +
+                       LotesPermitidos + QStringLiteral("\n ORDER BY PL.NUMERO_LOTE");
 
 const QString Q_RecipienteIndustrial = QStringLiteral(
     "SELECT CODIGO, DESCRICAO, PESO, ID_RECIPIENTE_INDUSTRIAL FROM TERVA_PCP.RECIPIENTE_INDUSTRIAL ORDER BY CODIGO");
 
-const QString PesquisaLote = QStringLiteral(R"(SELECT PL.NUMERO_LOTE "Número Lote", PL.DESCRICAO "Descrição",
-       PL.CODIGO_EMPRESA "Empresa", PL.ORIGEM "Origem", PL.OPERACAO "Operação"
-  FROM TERVA_PCP.PARAMETRO_LOTE PL
- WHERE PL.CODIGO_EMPRESA = CAST(:codigo_empresa AS numeric)
-   AND EXISTS (SELECT 1 FROM TERVA_PCP.PARAMETRO_LOTE_USUARIO U
-                WHERE U.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND U.USUARIO LIKE CAST(:usuario AS varchar))
-   AND EXISTS (SELECT 1 FROM TERVA_PCP.PARAMETRO_LOTE_ESPECIE PE
-                WHERE PE.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE
-                  AND PE.ID_ESPECIE_GADO = CAST(:id_especie_gado AS numeric))
-   AND (CAST(:por_familia AS numeric) = 0
-        OR EXISTS (SELECT 1 FROM TERVA_PCP.FAMILIA_LOTE FL
-                    WHERE FL.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE
-                      AND FL.ID_FAMILIA = CAST(:id_familia AS numeric))))");
+const QString PesquisaLote = QStringLiteral("SELECT PL.NUMERO_LOTE \"Número Lote\", PL.DESCRICAO \"Descrição\",\n"
+                                            "       PL.CODIGO_EMPRESA \"Empresa\", PL.ORIGEM \"Origem\", "
+                                            "PL.OPERACAO \"Operação\"\n") +
+                             LotesPermitidos;
 
 }  // namespace sql_selecao
 

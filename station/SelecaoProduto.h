@@ -36,7 +36,7 @@ extern const QString Q_SiglaTipificacao;
 extern const QString Q_QualidadeCarcaca;
 extern const QString Q_Lote;             // :codigo_empresa :usuario :id_especie_gado :id_parametro_lote :id_familia
 extern const QString Q_RecipienteIndustrial;
-// The lot search: :codigo_empresa :usuario :id_especie_gado :por_familia :id_familia
+// The lot search: :codigo_empresa :usuario :id_especie_gado :id_parametro_lote (0: any) :id_familia
 extern const QString PesquisaLote;
 }  // namespace sql_selecao
 

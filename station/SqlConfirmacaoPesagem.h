@@ -56,6 +56,18 @@ inline const QString ProdutoDaFamilia = QStringLiteral(R"(SELECT /*PRG #4505*/ 1
    AND FM.ID_FAMILIA = CAST(:ID_FAMILIA AS numeric)
  LIMIT 1)");
 
+// The product's description, and whether its material is in a family whose
+// traceability reference is the piece type (Q_ParametroRendimento).
+inline const QString ProdutoDoRendimento = QStringLiteral(R"(SELECT /*PRG #4509*/ P.DESCRICAO,
+       EXISTS (SELECT 1
+                 FROM TERVA_PCP.FAMILIA_MATERIA_PRIMA FM
+                 JOIN TERVA_PCP.FAMILIA F ON F.ID_FAMILIA = FM.ID_FAMILIA
+                WHERE FM.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+                  AND F.REFERENCIA_RASTREABILIDADE = CAST(:TIPO_PECA AS numeric)) PERTENCE
+  FROM TERVA_VEN.PRODUTO P
+ WHERE P.CODIGO_PRODUTO = CAST(:CODIGO AS varchar)
+ LIMIT 1)");
+
 // A box that is the quartering of a slaughter record.
 inline const QString CaixaDeQuarteio = QStringLiteral(R"(SELECT /*PRG #4506*/ 1
   FROM TERVA_PCP.QUARTEIO Q

@@ -11,6 +11,7 @@
 //   TCicloPesagem                            the weighing cycle, without widgets
 #include "station/TF_PesagemDesossaDetalhe.h"
 
+#include <QDateEdit>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,7 +61,7 @@ TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
 }
 
 void TF_PesagemDesossaDetalhe::ConectaEventos() {
-  ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(B_Confirma); });
+  ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(); });
   ConectaProtegido(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   ConectaProtegido(cmbBalanca, &QComboBox::activated, this, [this](int i) {
     qryBalanca->VaiPara(i);
@@ -114,6 +115,8 @@ void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
 void TF_PesagemDesossaDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
   TF_PesagemDesossa& lista = Lista();
+  contexto_.dataDesossa = lista.AdrockDateTimeEdit1->date();
+  contexto_.localProducao = lista.UsandoLocalProducao ? lista.LocalProducao : 0;
   setWindowState(windowState() | Qt::WindowMaximized);
   btnOp->hide();
 

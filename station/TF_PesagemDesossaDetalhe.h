@@ -4,11 +4,13 @@
 // parameters and terminal it reads at every use. It owns the scale
 // connections: frames arrive as events, are parsed, shown as gross, tare and
 // net, and a stable new weight confirms itself when automatic weighing is on.
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "framework/TF_DetailGrid5.h"
 #include "scale/TConexaoBalanca.h"
@@ -38,9 +40,8 @@ class TDataSet;
 class TNumEdit;
 class TF_PesagemDesossa;
 class TPreviaEtiqueta;
-struct TEtiquetasConfirmacao;
-struct TEntradaPortao;
-struct TEntradaPeso;
+struct TInstantaneoConfirmacao;
+struct TResultadoConfirmacao;
 struct TRecusaConfirmacao;
 struct TPesagemConfirmada;
 
@@ -194,13 +195,22 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
 
   // ---- Confirmation (TF_PesagemDesossaDetalheConfirmacao.cpp) ----
-  // The sender is the scale connection when a PRT1 answer confirms.
-  void B_ConfirmaClick(QObject* sender);
+  // F5 and the button: a PRT1 scale is asked for its weight, any other
+  // confirms what the screen holds.
+  void B_ConfirmaClick();
+  // The confirmation itself: what the cycle runs when a reading confirms.
+  void ConfirmaPesagem();
   void Timer1Timer();
   // What the last confirmation printed (the bytes the printer took).
   QByteArray ultimaEtiqueta_;
-  bool PermiteGravar = true;
   QString Mensagem;  // the log text of the weighing being confirmed
+
+  // What the screen takes from the station (the list screen) when it opens.
+  struct TContextoEstacao {
+    QDate dataDesossa;        // the production date chosen on the list
+    double localProducao = 0;  // the list's production place, 0 when it uses none
+  };
+  TContextoEstacao contexto_;
 
  signals:
   // A weight passed the confirmation (Peso_Gravar).
@@ -236,6 +246,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool RecusaLoteEncerrado();
   void AbrePesagem();
   void FechaPesagem();
+  void MostraF1();
   void HabilitaF1(bool habilitado);
   void HabilitaConfirma(bool habilitado);
 
@@ -269,17 +280,13 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool confirmando_ = false;
 
   // Confirmation.
-  void Confirma();
-  bool PassaPortao();
-  TEntradaPortao EntradaPortao() const;
-  TEntradaPeso EntradaPeso() const;
-  bool RecusaConfirmacao(const std::optional<TRecusaConfirmacao>& recusa);
-  void MostraFormularioRecusa(const QString& texto, int tamanhoFonte);
-  bool RecusaLote();
-  TPesagemConfirmada MontaPesagem(double idPesagem, double pesoGravar, int quantidade, double sequencialProduto) const;
-  void PreparaEtiquetas(TEtiquetasConfirmacao& saida) const;
-  void Grava(double idPesagem, double pesoGravar, int quantidade, double sequencialProduto);
+  TInstantaneoConfirmacao Instantaneo() const;
+  TPesagemConfirmada PesagemDaTela() const;
+  void Pinta(const TResultadoConfirmacao& r, const TInstantaneoConfirmacao& e);
+  void MostraRecusa(const TRecusaConfirmacao& recusa, const TInstantaneoConfirmacao& e);
   void MostraConfirmacao(const QByteArray& etiqueta);
+  // When the last reading arrived (the scale connection's clock).
+  std::optional<qint64> ultimaLeituraEm_;
   void PassosDeFechamento();
   void ReiniciaCiclo();
   void AguardaPrt1();
@@ -370,6 +377,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
  private:
   void CriaPainelRecipiente();
   void AbreRecipientes();
+  void PreencheOrdens();
+  static int LinhaComOrdem(const TDataSet& dados, const QVariant& idOrdem);
   void SelecionaOrdem(const QVariant& idOrdem);
   bool MoveLinhasParaOrdem(const QVariant& idOrdem);
   struct TRecipienteEscolhido {

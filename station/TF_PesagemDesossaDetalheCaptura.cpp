@@ -135,6 +135,7 @@ void TF_PesagemDesossaDetalhe::AtualizaChavesCaptura() {
 }
 
 void TF_PesagemDesossaDetalhe::Recebe(const TLeituraBalanca& leitura) {
+  ultimaLeituraEm_ = leitura.RecebidaEm;
   if (leitura.RotinaGenerica)
     LeituraGenerica(leitura.Peso, leitura.Estavel);
   else
@@ -164,5 +165,9 @@ void TF_PesagemDesossaDetalhe::Aplica(const TResultadoLeitura& r) {
       leitor_usb = true;
     CheckBox2->setChecked(leitor_usb);
   }
-  if (r.ConfirmaAgora) B_ConfirmaClick(r.RespostaPrt1 ? static_cast<QObject*>(balancaAtual_) : static_cast<QObject*>(B_Confirma));
+  if (!r.ConfirmaAgora) return;
+  if (r.RespostaPrt1)
+    ConfirmaPesagem();
+  else
+    B_ConfirmaClick();
 }

@@ -1,7 +1,6 @@
-// The confirmation of a weighing (F5): the PRT1 request, the gate checks, the
-// weight rules, the recording with its labels, and the reset of the cycle.
-// The rules are TConfirmacaoPesagem's and the recording TGravacaoPesagem's;
-// this file gathers the screen's state for them and shows what comes back.
+// The confirmation of a weighing (F5): the PRT1 request, then the snapshot of
+// what the screen holds for TConfirmacaoPesagem, which runs the whole
+// sequence, and the painting of what comes back. Nothing here decides.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -21,12 +19,8 @@
 #include "framework/TDataSet.h"
 #include "framework/TF_MensagensPesagemDesossa.h"
 #include "framework/TNumEdit.h"
-#include "host/U_TERVA.h"
-#include "labels/EtiquetaPesagem.h"
 #include "labels/SaidaImpressora.h"
 #include "station/ConfirmacaoPesagem.h"
-#include "station/GravacaoPesagem.h"
-#include "station/RequisitosDestino.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
@@ -43,238 +37,134 @@ QString PortaImpressoraEstacao() { return arquivos_porta::LePortaImpressoraIni(Q
 
 }  // namespace
 
-// The box labels of a confirmation, printed inside its transaction: by the
-// destination's layout and by the line's. A port failure raises, so the
-// weighing rolls back; a layout refused is the operator's message only.
-struct TEtiquetasConfirmacao : TSaidaEtiqueta {
-  std::optional<TDadosEtiquetaDestino> destino;
-  std::optional<TDadosEtiquetaLinha> linha;
-  QString porta;
-  QByteArray impresso;
-  bool recusada = false;
-
-  void Imprime(const TPesagemConfirmada&, const QList<TPecaGravada>&, QSqlDatabase&) override {
-    impresso.clear();
-    if (destino && ImprimirEtiquetaLayoutDestino(*destino, porta, &impresso) == TResultadoEtiqueta::Recusada)
-      recusada = true;
-    if (linha && ImprimirEtiquetaLayoutLinha(*linha, porta, &impresso) == TResultadoEtiqueta::Recusada)
-      recusada = true;
+void TF_PesagemDesossaDetalhe::B_ConfirmaClick() {
+  if (parametroPeriferico.protocoloBalancaPrix != 1) {
+    ConfirmaPesagem();
+    return;
   }
-};
+  // A PRT1 scale is asked for its weight; its answer confirms (ConfirmaPesagem).
+  if (utilizaControleParadas_) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
+  if (!ciclo.captura.Pesando) {
+    TocarSom(1);
+    MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("É Necessário abrir a pesagem! "));
+    return;
+  }
+  if (ciclo.SolicitaPrt1() && balancaAtual_) balancaAtual_->Solicita(char(parametroPeriferico.ComandoLeituraPrix));
+}
 
-void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* sender) {
+void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
   // Frames keep arriving while a confirmation shows its messages: a second
   // one must not start inside the first.
   if (confirmando_) return;
   const QScopedValueRollback umaDeCadaVez(confirmando_, true);
   if (utilizaControleParadas_) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
-  const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
-  if (prix && (sender == nullptr || sender != balancaAtual_)) {
-    if (!ciclo.captura.Pesando) {
-      TocarSom(1);
-      MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("É Necessário abrir a pesagem! "));
-      return;
-    }
-    if (ciclo.SolicitaPrt1() && balancaAtual_) balancaAtual_->Solicita(char(parametroPeriferico.ComandoLeituraPrix));
-    return;
-  }
-  if (prix) lblAguardandoPesagem->hide();
+  if (parametroPeriferico.protocoloBalancaPrix == 1) lblAguardandoPesagem->hide();
   v_erro = false;
-  Confirma();
+  TConfirmacaoPesagem unidade(DataBase());
+  const TInstantaneoConfirmacao instantaneo = Instantaneo();
+  Pinta(unidade.Confirma(instantaneo), instantaneo);
   PassosFinais();
 }
 
-// ---- Gate checks ------------------------------------------------------------------
+// ---- The snapshot ---------------------------------------------------------------
 
-TEntradaPortao TF_PesagemDesossaDetalhe::EntradaPortao() const {
-  TEntradaPortao e;
-  e.modo = Modo();
-  e.codigoProduto = Edit3->text();
+TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
+  TInstantaneoConfirmacao e;
+  const TModoEntrada modo = Modo();
+  const QString produto = Edit3->text().trimmed();
+  const auto parametro = [this](const char* coluna) {
+    return Q_Parametros->TemRegistro() ? Q_Parametros->Valor(QLatin1String(coluna)) : QVariant(0);
+  };
+  e.idOrdemProducao = Ordem("ID_ORDEM_PRODUCAO");
   e.idTabelaPcp = Ordem("ID_TABELA_PCP");
+  e.codigoProduto = produto;
+
+  e.portao.modo = modo;
+  e.portao.codigoProduto = Edit3->text();
+  e.portao.idTabelaPcp = e.idTabelaPcp;
   // The label reading keeps no label on this screen yet: an open label
   // panel is an unread label.
-  e.painelEtiquetaVisivel = !Panel_Etiqueta->isHidden();
-  e.etiquetaAceitaFoco = true;
-  e.leitorTecladoAtivo = leitor_usb;
-  const TDataSet& parametros = *Q_Parametros;
-  e.utilizaQuebraFrioDesossa =
-      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA")).toInt() : 0;
-  e.confirmaHabilitado = confirmaHabilitado_;
+  e.portao.painelEtiquetaVisivel = !Panel_Etiqueta->isHidden();
+  e.portao.etiquetaAceitaFoco = true;
+  e.portao.leitorTecladoAtivo = leitor_usb;
+  e.portao.utilizaQuebraFrioDesossa = parametro("UTILIZA_QUEBRA_FRIO_DESOSSA").toInt();
+  e.portao.confirmaHabilitado = confirmaHabilitado_;
+
+  e.familia.codigoProduto = produto;
+  e.familia.versaoControleEstoque = versaoControleEstoque;
+  e.familia.utilizaRendimento = utiliza_rendimento;
+  e.familia.idFamilia = Ordem("ID_FAMILIA");
+  e.familia.descFamilia = Ordem("DESC_FAMILIA").toString();
+  e.familia.idTabelaPcp = e.idTabelaPcp;
+
+  std::optional<QDate> dataAbateOrdem;
+  if (!Ordem("DATA_ABATE").isNull()) dataAbateOrdem = Ordem("DATA_ABATE").toDate();
+  e.carcaca.idOrdemProducao = e.idOrdemProducao.toDouble();
+  e.carcaca.operacao = Ordem("OPERACAO").toString();
+  e.carcaca.formaMovimentacaoProduto = vFormaMovimentacao;
+  e.carcaca.dataAbateOrdem = dataAbateOrdem;
+  e.carcaca.habilitadoUE = habilitadoUE;
+  e.dataAbate.dataAbateOrdem = dataAbateOrdem;
+
+  e.peso.modo = modo;
+  e.peso.gancheira = tarasPesagem.cbGancheira;
+  e.peso.spinGancheira = tarasPesagem.SpinGancheira;
+  e.peso.painelQtdManualVisivel = !pnlQtdManual->isHidden();
+  e.peso.qtdManual = nEdtQtdManual->Value();
+  e.peso.pesagemManual = ciclo.chaves.PesagemManual;
+  e.peso.pesoGravar = ciclo.captura.Peso_Gravar;
+  e.peso.pesoDigitado = Edit2->Value();
+  e.leituraEm = ultimaLeituraEm_;
+  e.novaPesagem = ciclo.captura.Nova_Pesagem;
+
+  e.restantes.origem = Ordem("ORIGEM").toString();
+  e.restantes.exigeProdutoMateriaPrimaOp = exigeMateriaPrimaOP;
+  e.restantes.versaoControleEstoque = versaoControleEstoque;
+  e.totais = EntradaTotais();
+
+  e.lote.utilizaRendimento = utiliza_rendimento;
+  e.lote.origem = e.restantes.origem;
+  e.lote.numeroLote = Edit4->text();
+  e.lote.idParametroLote = id_parametro_lote;
+  e.lote.idEspecieGado = DBLookupComboBox1->currentData();
+  e.lote.usuario = Usuario_conectado;
+  e.lote.codigoEmpresa = Empresa();
+  e.lote.idFamilia = e.familia.idFamilia;
+
+  e.rendimento.utilizaRendimento = utiliza_rendimento;
+  e.rendimento.idFamilia = e.familia.idFamilia;
+  e.rendimento.descFamilia = e.familia.descFamilia;
+  e.rendimento.operacao = e.carcaca.operacao;
+  e.rendimento.formaMovimentacaoProduto = vFormaMovimentacao;
+
+  e.limitePesoMinimo = parametro("LIMITE_PESO_MINIMO");
+  e.limitePesoMaximo = parametro("LIMITE_PESO_MAXIMO");
+  e.numeroCarcaca = numero_carcaca;
+  e.pesagem = PesagemDaTela();
+
+  e.etiquetaDestino.dataProducao = contexto_.dataDesossa.startOfDay();
+  if (dataAbateOrdem) e.etiquetaDestino.dataAbate = dataAbateOrdem->startOfDay();
+  if (Linha_("LOCALIZA_OP_SAID_PROD_CODBARRA").toInt() == 1)
+    e.etiquetaLinha = TDadosEtiquetaLinha{Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), Linha_("ETIQUETA_ATIVA"),
+                                          Linha_("DESCRICAO_ETIQUETA").toString(), e.idOrdemProducao};
+  e.portaImpressora = PortaImpressoraEstacao();
   return e;
 }
 
-bool TF_PesagemDesossaDetalhe::RecusaConfirmacao(const std::optional<TRecusaConfirmacao>& recusa) {
-  if (!recusa) return false;
-  v_erro = true;
-  if (recusa->silenciosa) return true;
-  if (recusa->formulario) {
-    MostraFormularioRecusa(recusa->mensagem, recusa->tamanhoFonte);
-    return true;
-  }
-  ExibeMensagem(recusa->mensagem, recusa->tamanhoFonte);  // the message sounds the error itself
-  return true;
-}
-
-bool TF_PesagemDesossaDetalhe::PassaPortao() {
-  TConfirmacaoPesagem regras;
-  const QString produto = Edit3->text().trimmed();
-  if (RecusaConfirmacao(regras.ValidaProdutoRecepcao(produto, Ordem("ID_ORDEM_PRODUCAO"), Ordem("ID_TABELA_PCP"))))
-    return false;
-  PermiteGravar = true;
-  TEntradaFamilia familia;
-  familia.codigoProduto = produto;
-  familia.versaoControleEstoque = versaoControleEstoque;
-  familia.utilizaRendimento = utiliza_rendimento;
-  familia.idFamilia = Ordem("ID_FAMILIA");
-  familia.descFamilia = Ordem("DESC_FAMILIA").toString();
-  familia.idTabelaPcp = Ordem("ID_TABELA_PCP");
-  if (RecusaConfirmacao(regras.ValidaProdutoFamilia(familia))) return false;
-  if (RecusaConfirmacao(regras.Portao(EntradaPortao()))) return false;
-  if (!ModoLeitor()) return true;
-
-  TCarcacaLida carcaca;
-  carcaca.idOrdemProducao = Ordem("ID_ORDEM_PRODUCAO").toDouble();
-  carcaca.operacao = Ordem("OPERACAO").toString();
-  carcaca.formaMovimentacaoProduto = vFormaMovimentacao;
-  if (!Ordem("DATA_ABATE").isNull()) carcaca.dataAbateOrdem = Ordem("DATA_ABATE").toDate();
-  carcaca.habilitadoUE = habilitadoUE;
-  const TVereditoDestino destino = TRequisitosDestino().Valida(carcaca);
-  if (!destino.aceito) {
-    v_erro = true;
-    if (destino.somErro) TocarSom(1);
-    ExibeMensagem(destino.mensagem, destino.tamanhoFonte);
-    return false;
-  }
-  TEntradaDataAbate dataAbate;
-  if (!Ordem("DATA_ABATE").isNull()) dataAbate.dataAbateOrdem = Ordem("DATA_ABATE").toDate();
-  return !RecusaConfirmacao(regras.ValidaDataAbate(dataAbate));
-}
-
-// ---- Weight, count and limits -------------------------------------------------------
-
-TEntradaPeso TF_PesagemDesossaDetalhe::EntradaPeso() const {
-  TEntradaPeso e;
-  e.modo = Modo();
-  e.gancheira = tarasPesagem.cbGancheira;
-  e.spinGancheira = tarasPesagem.SpinGancheira;
-  e.painelQtdManualVisivel = !pnlQtdManual->isHidden();
-  e.qtdManual = nEdtQtdManual->Value();
-  e.pesagemManual = ciclo.chaves.PesagemManual;
-  e.pesoGravar = ciclo.captura.Peso_Gravar;
-  e.pesoDigitado = Edit2->Value();
-  return e;
-}
-
-// The weighing message form, without its release button: a refusal the
-// operator closes, logged when refused with "Cancela&r".
-void TF_PesagemDesossaDetalhe::MostraFormularioRecusa(const QString& texto, int tamanhoFonte) {
-  TF_MensagensPesagemDesossa formulario(this);
-  formulario.Label1->setText(texto);
-  QFont fonte = formulario.Label1->font();
-  fonte.setPointSize(tamanhoFonte);
-  formulario.Label1->setFont(fonte);
-  formulario.B_Continuar->hide();
-  TocarSom(1);
-  ExecutaDialogo(formulario);
-  if (formulario.RegistraLog) {
-    TLogPesagem log;
-    const TDataSet& grade = totais.Q_Principal();
-    log.idPesagemDesossa = grade.TemRegistro() ? grade.Valor(QStringLiteral("ID_PESAGEM_DESOSSA")) : QVariant();
-    log.usuario = Usuario_conectado;
-    log.descricao = Mensagem;
-    log.idOrdemProducao = Ordem("ID_ORDEM_PRODUCAO");
-    TConfirmacaoPesagem().GravaLog(log);
-  }
-  PermiteGravar = !formulario.Cancelou;
-}
-
-// The lot of a yield-controlled row: typed and known.
-bool TF_PesagemDesossaDetalhe::RecusaLote() {
-  if (utiliza_rendimento != 1 || Ordem("ORIGEM").toString() == QLatin1String("T")) return false;
-  const bool vazio = Edit4->text().trimmed().isEmpty();
-  if (!vazio && id_parametro_lote != 0) return false;
-  FechaPesagem();
-  Edit4->setFocus();
-  RecusaConfirmacao(TRecusaConfirmacao{
-      vazio ? QStringLiteral("É necessário informar o Lote!!!")
-            : QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de "
-                             "Lote!!!"),
-      vazio ? 20 : 12, true});
-  return true;
-}
-
-void TF_PesagemDesossaDetalhe::Confirma() {
-  if (!PassaPortao()) return;
-
-  Mensagem.clear();
-  const TEntradaPeso entradaPeso = EntradaPeso();
-  const int quantidade = TConfirmacaoPesagem::Quantidade(entradaPeso);
-  const double pesoGravar = TConfirmacaoPesagem::PesoAGravar(entradaPeso);
-  TEntradaRestantes restantes;
-  restantes.qtdeRestanteProduto = totais.Totais().PRODUTO.QTDE_RESTANTE;
-  restantes.restantes = totais.Totais().RESTANTES;
-  restantes.origem = Ordem("ORIGEM").toString();
-  restantes.quantidade = quantidade;
-  restantes.exigeProdutoMateriaPrimaOp = exigeMateriaPrimaOP;
-  restantes.versaoControleEstoque = versaoControleEstoque;
-  if (RecusaConfirmacao(TConfirmacaoPesagem::Restantes(restantes))) {
-    ciclo.captura.Pesando = false;
-    return;
-  }
-
-  const double pesoPorPeca = TConfirmacaoPesagem::PesoPorPeca(pesoGravar, quantidade);
-  if (RecusaLote()) return;
-
-  TConfirmacaoPesagem regras;
-  const TDataSet& parametros = *Q_Parametros;
-  const auto parametro = [&](const char* coluna) {
-    return parametros.TemRegistro() ? parametros.Valor(QLatin1String(coluna)).toDouble() : 0.0;
-  };
-  const QString produto = Edit3->text().trimmed();
-  const TLimitesPeso limites = regras.Limites(produto, parametro("LIMITE_PESO_MINIMO"), parametro("LIMITE_PESO_MAXIMO"));
-  PesoMedioProduto = limites.padrao;
-  PesoMinimo = limites.minimo;
-  PesoMinimoBalanca = limites.minimo;
-  const double idPesagem = ProximaSequencia(QStringLiteral("TERVA_PEC.SQ_PESAGEM_DESOSSA"));
-
-  const auto recusaPeso = TConfirmacaoPesagem::AvaliaPeso(Modo(), quantidade, pesoPorPeca, limites);
-  if (recusaPeso) {
-    FechaPesagem();
-    Mensagem = TConfirmacaoPesagem::Mensagem(idPesagem, numero_carcaca, pesoPorPeca, true);
-    RecusaConfirmacao(recusaPeso);
-  }
-
-  const bool repetida = !ciclo.captura.Nova_Pesagem && !ciclo.chaves.PesagemManual;
-  if (repetida || !PermiteGravar || pesoPorPeca <= 0) {
-    ReiniciaCiclo();
-    return;
-  }
-
-  ciclo.captura.Nova_Pesagem = false;
-  HabilitaConfirma(ciclo.chaves.PesagemManual || parametroPeriferico.protocoloBalancaPrix == 1);
-  Grava(idPesagem, pesoGravar, quantidade, regras.SequencialProduto(produto));
-}
-
-// ---- Recording ----------------------------------------------------------------------
-
-TPesagemConfirmada TF_PesagemDesossaDetalhe::MontaPesagem(double idPesagem, double pesoGravar, int quantidade,
-                                                         double sequencialProduto) const {
+// What the recording takes from the screen besides the weight.
+TPesagemConfirmada TF_PesagemDesossaDetalhe::PesagemDaTela() const {
   TPesagemConfirmada p;
   p.formaEntrada = LetraModo(Modo());
-  p.idOrdemProducao = Ordem("ID_ORDEM_PRODUCAO").toDouble();
-  p.sequencialProduto = sequencialProduto;
-  p.pesoGravar = pesoGravar;
-  p.quantidade = quantidade;
-  p.idPesagemDesossa = idPesagem;
   p.taraGancheira = tarasPesagem.edtTaraGancheira;
   p.taraCarretilha = tarasPesagem.NumEdit1;
   p.taraBalancim = tarasPesagem.edtTaraBalancim;
   p.taraGancheiraProduto = tara_gancheira_produto;
   p.taraCarretilhaProduto = tara_carretilha_produto;
   p.taraExibida = -tarasPesagem.TaraTotal();
-  p.idEnderecoAlmoxarifado = Linha_("ID_ENDERECO_ALMOXARIFADO").toDouble();
+  // The address the operator chose (the line's own is only preselected).
+  p.idEnderecoAlmoxarifado = DBLookupComboBox4->currentData().toDouble();
   p.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
-  p.idLocalProducao = Lista().UsandoLocalProducao ? Lista().LocalProducao : 0;
+  p.idLocalProducao = contexto_.localProducao;
   p.idParametroLote = id_parametro_lote;
   // The classification chosen goes with the weighing while its panel is in use.
   p.especieVisivel = Ordem("ORIGEM").toString() != QLatin1String("I");
@@ -291,59 +181,67 @@ TPesagemConfirmada TF_PesagemDesossaDetalhe::MontaPesagem(double idPesagem, doub
   p.taraTotalVara = tarasPesagem.vTaraTotalVara;
   p.nomeTerminal = nomeTerminal;
   p.usuario = Usuario_conectado;
-  p.dataDesossa = Lista().AdrockDateTimeEdit1->date();
+  p.dataDesossa = contexto_.dataDesossa;
   return p;
 }
 
-void TF_PesagemDesossaDetalhe::PreparaEtiquetas(TEtiquetasConfirmacao& saida) const {
-  saida.porta = PortaImpressoraEstacao();
-  const QVariant ordem = Ordem("ID_ORDEM_PRODUCAO");
-  const TConfirmacaoPesagem::TEtiquetaDestino destino = TConfirmacaoPesagem().EtiquetaDestino(ordem);
-  if (destino.imprime) {
-    TDadosEtiquetaDestino d;
-    d.layout = destino.layout;
-    d.ativo = destino.ativo;
-    d.dataProducao = Lista().AdrockDateTimeEdit1->date().startOfDay();
-    if (!Ordem("DATA_ABATE").isNull()) d.dataAbate = Ordem("DATA_ABATE").toDate().startOfDay();
-    saida.destino = d;
-  }
-  if (Linha_("LOCALIZA_OP_SAID_PROD_CODBARRA").toInt() == 1) {
-    TDadosEtiquetaLinha l;
-    l.idLayout = Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA");
-    l.etiquetaAtiva = Linha_("ETIQUETA_ATIVA");
-    l.descricaoEtiqueta = Linha_("DESCRICAO_ETIQUETA").toString();
-    l.idOrdemProducao = ordem;
-    saida.linha = l;
-  }
-}
+// ---- Painting what came back ----------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::Grava(double idPesagem, double pesoGravar, int quantidade, double sequencialProduto) {
-  TEtiquetasConfirmacao saida;
-  PreparaEtiquetas(saida);
-  const TResultadoGravacao resultado =
-      TGravacaoPesagem(saida).Grava(MontaPesagem(idPesagem, pesoGravar, quantidade, sequencialProduto));
-  if (resultado.Falhou()) {
+void TF_PesagemDesossaDetalhe::Pinta(const TResultadoConfirmacao& r, const TInstantaneoConfirmacao& e) {
+  PesoMedioProduto = r.limites.padrao;
+  PesoMinimo = r.limites.minimo;
+  PesoMinimoBalanca = r.limites.minimo;
+  if (!r.mensagemLog.isEmpty()) Mensagem = r.mensagemLog;
+  if (r.desligaPesando) ciclo.captura.Pesando = false;
+  if (r.fechaPesagem) FechaPesagem();
+  if (r.foco == QLatin1String("Lote")) Edit4->setFocus();
+  if (r.recusa) MostraRecusa(*r.recusa, e);
+  if (!r.erro.isEmpty()) {
     // Nothing stays of it: the piece on the scale is still to be recorded.
-    ciclo.captura.Nova_Pesagem = true;
     v_erro = true;
     TocarSom(1);
-    MensagemSistema(QMessageBox::Critical, kTituloErroConfirmacao, resultado.erro);
-  } else if (resultado.recusa) {
-    v_erro = true;
-    ExibeMensagem(resultado.recusa->mensagem, resultado.recusa->tamanhoFonte);
-    if (resultado.recusa->foco == QLatin1String("TaraGancheira")) edtTaraGancheira->setFocus();
-    if (resultado.recusa->foco == QLatin1String("TaraCarretilha")) NumEdit1->setFocus();
+    MensagemSistema(QMessageBox::Critical, kTituloErroConfirmacao, r.erro);
   }
-  if (saida.recusada) v_erro = true;
-  const bool gravou = !resultado.Falhou() && !resultado.pecas.isEmpty();
-  if (gravou) {
-    AtualizaNumeroCarcaca();  // the number the reset shows next
-    MostraConfirmacao(saida.impresso);
+  if (r.foco == QLatin1String("TaraGancheira")) edtTaraGancheira->setFocus();
+  if (r.foco == QLatin1String("TaraCarretilha")) NumEdit1->setFocus();
+  if (r.chegouAGravacao) {
+    ciclo.captura.Nova_Pesagem = r.pecaPendente;
+    HabilitaConfirma(ciclo.chaves.PesagemManual || parametroPeriferico.protocoloBalancaPrix == 1);
+    if (r.Confirmada()) {
+      AtualizaNumeroCarcaca();  // the number the reset shows next
+      MostraConfirmacao(r.etiqueta);
+    }
+    PassosDeFechamento();
+    if (r.Confirmada()) emit PesagemConfirmada(TConfirmacaoPesagem::PesoAGravar(e.peso));
   }
-  PassosDeFechamento();
-  if (gravou) {
-    emit PesagemConfirmada(pesoGravar);
-    ReiniciaCiclo();
+  if (r.reiniciaCiclo || r.Confirmada()) ReiniciaCiclo();
+}
+
+void TF_PesagemDesossaDetalhe::MostraRecusa(const TRecusaConfirmacao& recusa, const TInstantaneoConfirmacao& e) {
+  v_erro = true;
+  if (recusa.silenciosa) return;
+  if (!recusa.formulario) {
+    ExibeMensagem(recusa.mensagem, recusa.tamanhoFonte);  // the message sounds the error itself
+    return;
+  }
+  // The weighing message form, without its release button: a refusal the
+  // operator closes, logged when refused with "Cancela&r".
+  TF_MensagensPesagemDesossa formulario(this);
+  formulario.Label1->setText(recusa.mensagem);
+  QFont fonte = formulario.Label1->font();
+  fonte.setPointSize(recusa.tamanhoFonte);
+  formulario.Label1->setFont(fonte);
+  formulario.B_Continuar->hide();
+  TocarSom(1);
+  ExecutaDialogo(formulario);
+  if (formulario.RegistraLog) {
+    TLogPesagem log;
+    const TDataSet& grade = totais.Q_Principal();
+    log.idPesagemDesossa = grade.TemRegistro() ? grade.Valor(QStringLiteral("ID_PESAGEM_DESOSSA")) : QVariant();
+    log.usuario = Usuario_conectado;
+    log.descricao = Mensagem;
+    log.idOrdemProducao = e.idOrdemProducao;
+    TConfirmacaoPesagem(DataBase()).GravaLog(log);
   }
 }
 

@@ -46,8 +46,8 @@ void TF_PesagemDesossaDetalhe::SpeedButton11Click() {
   if (MensagemSistema(QMessageBox::Question, QStringLiteral("Confirmação"), kPerguntaEstornoUltima,
                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  TEstornoPesagem estorno;
-  const double local = Lista().UsandoLocalProducao ? Lista().LocalProducao : 0;
+  TEstornoPesagem estorno(DataBase());
+  const double local = contexto_.localProducao;
   if (const auto ultimo = estorno.UltimoPeso(Ordem("ID_ORDEM_PRODUCAO").toDouble(), local)) {
     if (const auto gancheira = estorno.GancheiraDaEtiqueta(ultimo->etiquetaRastreabilidade)) {
       if (MensagemSistema(QMessageBox::Question, QStringLiteral("Confirmação"), PerguntaEstornoGancheira(*gancheira),
@@ -81,7 +81,7 @@ void TF_PesagemDesossaDetalhe::estornarEtiquetas(TEtiqueta& etiqueta) {
     ~TLimpa() { LimparEtiqueta(e); }
   } limpa{etiqueta};
   if (!etiqueta.ConfimadoEstorno) return;
-  const TResultadoEstorno r = TEstornoPesagem().Estorna(etiqueta, ContextoEstorno());
+  const TResultadoEstorno r = TEstornoPesagem(DataBase()).Estorna(etiqueta, ContextoEstorno());
   if (r.quarteioAutomatico) {
     Edit3->setText(etiqueta.codigoProduto);
     Edit3Exit();

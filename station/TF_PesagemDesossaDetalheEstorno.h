@@ -70,7 +70,7 @@ class TF_PesagemDesossaDetalheEstorno : public TFilter5 {
   double Ordem() const;
 
   TF_PesagemDesossaDetalhe& tela_;
-  TEstornoPesagem estorno_;
+  TEstornoPesagem estorno_{DataBase()};
   bool okHabilitado_ = false;
   bool mostrado_ = false;
 };

@@ -59,16 +59,21 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click() {
 
 void TF_PesagemDesossaDetalhe::AbrePesagem() {
   b_Liga->setChecked(true);
-  SpeedButton10->setText(kEncerrar);
-  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(kVermelho));
   ciclo.Abre();
+  MostraF1();
+}
+
+// F1's caption says what the next press does: it follows the weighing's state.
+void TF_PesagemDesossaDetalhe::MostraF1() {
+  const bool aberta = ciclo.captura.Pesando;
+  SpeedButton10->setText(aberta ? kEncerrar : kAbrir);
+  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(aberta ? kVermelho : kVerde));
 }
 
 void TF_PesagemDesossaDetalhe::FechaPesagem() {
   b_Liga->setChecked(false);
-  SpeedButton10->setText(kAbrir);
-  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(kVerde));
   ciclo.Fecha();
+  MostraF1();
   const bool gancheira = ModoBalanca() || (forma_ == feManual && Funcionario("PERMITE_PESAGEM_DESOSSA_MANUAL"));
   cbGancheira->setEnabled(gancheira);
   SpinGancheira->setEnabled(gancheira);

@@ -92,12 +92,12 @@ void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
   const bool controlaTerminal = lista.Q_Parametros->TemRegistro() &&
                                 lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1;
   Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
-      .Bind(QStringLiteral("DATA_DESOSSA"), lista.AdrockDateTimeEdit1->date())
+      .Bind(QStringLiteral("DATA_DESOSSA"), contexto_.dataDesossa)
       .Bind(QStringLiteral("ID_PROCESSO"), lista.ProcessoSelecionado())
       .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controlaTerminal ? 1 : 0)
       .Bind(QStringLiteral("TERMINAL"), lista.NomeTerminal);
   Q_OrdemProducao->Open();
-  PreencheCombo(cmbOrdemProducao, Q_OrdemProducao, QStringLiteral("ID_ORDEM_PRODUCAO"), QStringLiteral("DESCRICAO_OP"));
+  PreencheOrdens();
   SelecionaOrdem(Ordem("ID_ORDEM_PRODUCAO"));
 
   Q_Especie->Bind(QStringLiteral("usuario"), Usuario_conectado)
@@ -114,12 +114,35 @@ void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
   }
 }
 
+// The combo offers the started orders that are among the list screen's
+// production rows: the rows are what a weighing is recorded against, so the
+// order picked is always the order recorded, with its own row's settings.
+void TF_PesagemDesossaDetalhe::PreencheOrdens() {
+  const QSignalBlocker bloqueio(cmbOrdemProducao);
+  cmbOrdemProducao->clear();
+  const int chave = Q_OrdemProducao->IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  const int texto = Q_OrdemProducao->IndiceCampo(QStringLiteral("DESCRICAO_OP"));
+  for (int i = 0; i < Q_OrdemProducao->Linhas(); ++i) {
+    const QVariant ordem = Q_OrdemProducao->ValorNaLinha(i, chave);
+    if (LinhaComOrdem(*Lista().Q_PesagemDesossa, ordem) >= 0)
+      cmbOrdemProducao->addItem(Q_OrdemProducao->ValorNaLinha(i, texto).toString(), ordem.toDouble());
+  }
+  cmbOrdemProducao->setCurrentIndex(cmbOrdemProducao->count() > 0 ? 0 : -1);
+}
+
+int TF_PesagemDesossaDetalhe::LinhaComOrdem(const TDataSet& dados, const QVariant& idOrdem) {
+  const int campo = dados.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  for (int i = 0; i < dados.Linhas(); ++i)
+    if (dados.ValorNaLinha(i, campo).toDouble() == idOrdem.toDouble()) return i;
+  return -1;
+}
+
 // The combo and the order list stand on the order; the combo is left empty
 // when the order is not among the started ones.
 void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
-  const int linha = cmbOrdemProducao->findData(idOrdem.toDouble());
   const QSignalBlocker bloqueio(cmbOrdemProducao);
-  cmbOrdemProducao->setCurrentIndex(linha);
+  cmbOrdemProducao->setCurrentIndex(cmbOrdemProducao->findData(idOrdem.toDouble()));
+  const int linha = LinhaComOrdem(*Q_OrdemProducao, idOrdem);
   if (linha >= 0) Q_OrdemProducao->VaiPara(linha);
 }
 
@@ -128,20 +151,17 @@ void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
 // The list screen's production rows stand on the order; false when it is not among them.
 bool TF_PesagemDesossaDetalhe::MoveLinhasParaOrdem(const QVariant& idOrdem) {
   TDataSet& linhas = *Lista().Q_PesagemDesossa;
-  const int campo = linhas.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
-  for (int i = 0; i < linhas.Linhas(); ++i)
-    if (linhas.ValorNaLinha(i, campo).toDouble() == idOrdem.toDouble()) {
-      linhas.VaiPara(i);
-      return true;
-    }
-  return false;
+  const int linha = LinhaComOrdem(linhas, idOrdem);
+  if (linha < 0) return false;
+  linhas.VaiPara(linha);
+  return true;
 }
 
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
-  const int escolhida = cmbOrdemProducao->currentIndex();
-  if (escolhida < 0) return;
-  Q_OrdemProducao->VaiPara(escolhida);
-  if (MoveLinhasParaOrdem(Q_OrdemProducao->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")))) AtualizaGrids();
+  if (cmbOrdemProducao->currentIndex() < 0) return;
+  const QVariant escolhida = cmbOrdemProducao->currentData();
+  SelecionaOrdem(escolhida);
+  if (MoveLinhasParaOrdem(escolhida)) AtualizaGrids();
   AtualizaNumeroCarcaca();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
   const TDataSet& parametros = *Lista().Q_Parametros;
@@ -299,7 +319,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton12Click() {
                     {{QStringLiteral("codigo_empresa"), Numero(Empresa())},
                      {QStringLiteral("usuario"), Usuario_conectado},
                      {QStringLiteral("id_especie_gado"), Numero(DBLookupComboBox1->currentData())},
-                     {QStringLiteral("por_familia"), utiliza_rendimento == 1 ? 1 : 0},
+                     {QStringLiteral("id_parametro_lote"), 0},
                      {QStringLiteral("id_familia"), Numero(Ordem("ID_FAMILIA"))}});
   if (escolhido.isNull()) return;
   Edit4->setText(escolhido.toString());

@@ -216,9 +216,10 @@ void TF_PesagemDesossaDetalhe::cbGancheiraClick() {
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton4Click(bool doBotao) {
+  // F8 leaves the weighing closed, as F1's caption then says: the next F1 opens it.
   b_Liga->setChecked(false);
-  SpeedButton10->setText(kAbrir);
-  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(kVerde));
+  ciclo.Fecha();
+  MostraF1();
   std::optional<TTarasProduto> produto;
   TQuery q(sql::TarasGancheiraProduto);
   q.Bind(QStringLiteral("CODIGO"), Edit3->text().trimmed());
@@ -400,10 +401,10 @@ void TF_PesagemDesossaDetalhe::ChkPesagemManualClick() {
 
 void TF_PesagemDesossaDetalhe::Edit2Exit() {
   if (!ConfirmaAoSairDoPeso(ciclo.chaves.PesagemManual, Edit2->Value())) return;
-  B_ConfirmaClick(B_Confirma);
+  B_ConfirmaClick();
   ChkPesagemManualClick();
 }
 
 void TF_PesagemDesossaDetalhe::nEdtQtdManualExit() {
-  if (ConfirmaAoSairDaQuantidade(Modo(), Edit2->Value(), nEdtQtdManual->Value())) B_ConfirmaClick(B_Confirma);
+  if (ConfirmaAoSairDaQuantidade(Modo(), Edit2->Value(), nEdtQtdManual->Value())) B_ConfirmaClick();
 }

@@ -58,7 +58,7 @@ void TF_PesagemDesossaDetalhe::FormKeyDown(int tecla, Qt::KeyboardModifiers modi
     case TAcaoTecla::Especie: DBLookupComboBox1->setFocus(); break;
     case TAcaoTecla::Tipificacao: DBLookupComboBox2->setFocus(); break;
     case TAcaoTecla::Confirma:
-      if (confirmaHabilitado_) B_ConfirmaClick(B_Confirma);
+      if (confirmaHabilitado_) B_ConfirmaClick();
       break;
     case TAcaoTecla::Qualidade: DBLookupComboBox3->setFocus(); break;
     case TAcaoTecla::Peso: Edit2->setFocus(); break;

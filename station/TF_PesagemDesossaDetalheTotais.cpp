@@ -151,7 +151,7 @@ TEntradaTotais TF_PesagemDesossaDetalhe::EntradaTotais() const {
   e.Edit3 = Edit3->text();
   e.CODIGO_PRODUTO_PRINCIPAL = Ordem("CODIGO_PRODUTO").toString();
   e.TIPO_LINHA = Ordem("ORIGEM").toString();
-  e.DATA_PRODUCAO = Lista().AdrockDateTimeEdit1->date();
+  e.DATA_PRODUCAO = contexto_.dataDesossa;
   e.LocalProducao = Lista().LocalProducao;
   return e;
 }

@@ -167,7 +167,7 @@ QList<TColunaGrade> ColunasQ_Principal(const QString& tituloEtiqueta) {
 TTotaisPesagem::TTotaisPesagem(QSqlDatabase db)
     : db_(db), principal_(QStringLiteral("Q_Principal"), SqlPrincipal, nullptr, db) {}
 
-void TTotaisPesagem::AtualizaGrids(const TEntradaTotais& e) {
+TTotais TTotaisPesagem::LeTotais(const TEntradaTotais& e) const {
   const QString produto = e.Edit3.trimmed().isEmpty() ? e.CODIGO_PRODUTO_PRINCIPAL : e.Edit3.trimmed();
   TQuery q(SqlTotal, db_);
   q.Bind(QStringLiteral("ID_TABELA_PCP"), e.ID_TABELA_PCP.isNull() ? NuloNumero() : e.ID_TABELA_PCP)
@@ -175,13 +175,18 @@ void TTotaisPesagem::AtualizaGrids(const TEntradaTotais& e) {
       .Bind(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL"), e.CODIGO_PRODUTO_PRINCIPAL)
       .Bind(QStringLiteral("TIPO_LINHA"), e.TIPO_LINHA)
       .Bind(QStringLiteral("DATA_PRODUCAO"), e.DATA_PRODUCAO);
-  totais_ = {};
+  TTotais t;
   if (q.Open()) {
-    totais_.OP = Bloco(q, QStringLiteral("_op"));
-    totais_.PRODUTO = Bloco(q, QStringLiteral("_produto"));
-    totais_.DIA = Bloco(q, QStringLiteral("_dia"));
-    totais_.RESTANTES = q.Value(QStringLiteral("restantes")).toDouble();
+    t.OP = Bloco(q, QStringLiteral("_op"));
+    t.PRODUTO = Bloco(q, QStringLiteral("_produto"));
+    t.DIA = Bloco(q, QStringLiteral("_dia"));
+    t.RESTANTES = q.Value(QStringLiteral("restantes")).toDouble();
   }
+  return t;
+}
+
+void TTotaisPesagem::AtualizaGrids(const TEntradaTotais& e) {
+  totais_ = LeTotais(e);
   origem_ = e.TIPO_LINHA;
   principal_.Close();
   principal_.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), e.ID_ORDEM_PRODUCAO.isNull() ? NuloNumero() : e.ID_ORDEM_PRODUCAO)

@@ -65,6 +65,8 @@ class TTotaisPesagem {
   // ID_TABELA_PCP to the production-stop control, paints PaineisTotais and
   // sets txtOrdemProducao to the table id.
   void AtualizaGrids(const TEntradaTotais& entrada);
+  // The totals alone, as the server counts them now.
+  TTotais LeTotais(const TEntradaTotais& entrada) const;
 
   // After a recording: refresh, then mark the newest weighing's order as
   // in production ('P') the first time while the screen is open, unless

@@ -3,9 +3,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -39,15 +41,17 @@ TVerificacao Regra(QSqlDatabase& db, const QString& prefixo, const QString& nome
   return v;
 }
 
+// One whole box label at a printer, as its traceability code names it.
 struct TLinhaEtiqueta {
+  qint64 ordem = 0;
   QString caixa;
   QString produto;
   double peso = 0;
 };
 
 struct TRegistros {
-  QHash<qint64, QList<TLinhaEtiqueta>> etiquetas;  // weighing id -> its label lines
-  QHash<qint64, QString> diario;                   // weighing id -> the last step journaled
+  QList<TLinhaEtiqueta> etiquetas;  // every whole label of every job
+  QHash<qint64, QString> diario;    // weighing id -> the last step journaled
   qint64 trabalhos = 0;
   qint64 parciais = 0;
 };
@@ -59,20 +63,21 @@ QList<qint64> Ids(const QByteArray& lista) {
   return ids;
 }
 
+// The box label's traceability code, "CX:box;PR:product;OP:order;...;PL:net",
+// in a label that reached its end (^XZ): a label the printer got only in
+// part prints nothing whole.
 void LeTrabalho(const QString& caminho, TRegistros& r) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly)) return;
-  const QByteArray dados = f.readAll();
+  const QString dados = QString::fromLatin1(f.readAll());
   ++r.trabalhos;
-  const QList<QByteArray> linhas = dados.split('\n');
-  // The last element follows the last newline: a line the printer got only
-  // in part prints nothing whole.
+  static const QRegularExpression rotulo(
+      QStringLiteral("CX:([^;^]*);PR:([^;^]*);OP:([0-9]+);[^^]*PL:([0-9.]+)\\^FS.*?\\^XZ"),
+      QRegularExpression::DotMatchesEverythingOption);
   bool inteiro = false;
-  for (int i = 0; i + 1 < linhas.size(); ++i) {
-    const QList<QByteArray> campos = linhas[i].split(';');
-    if (campos.size() != 4) continue;
-    r.etiquetas[campos[1].toLongLong()] << TLinhaEtiqueta{QString::fromUtf8(campos[0]), QString::fromUtf8(campos[2]),
-                                                          campos[3].toDouble()};
+  for (auto it = rotulo.globalMatch(dados); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    r.etiquetas << TLinhaEtiqueta{m.captured(3).toLongLong(), m.captured(1), m.captured(2), m.captured(4).toDouble()};
     inteiro = true;
   }
   if (!inteiro) ++r.parciais;
@@ -111,7 +116,8 @@ struct TPesagemNoBanco {
 QHash<qint64, TPesagemNoBanco> Pesagens(QSqlDatabase& db, const QString& prefixo) {
   QHash<qint64, TPesagemNoBanco> pesagens;
   QSqlQuery q = Consulta(db, QStringLiteral(
-      "SELECT d.id_pesagem_desossa, d.id_ordem_producao, d.peso, coalesce(l.numero_caixa, '') "
+      "SELECT d.id_pesagem_desossa, d.id_ordem_producao, d.peso, "
+      "       coalesce(l.numero_caixa, lpad(d.numero::text, 8, '0')) "
       "  FROM terva_pec.pesagem_desossa d LEFT JOIN terva_pcp.lote_entrada l ON l.id_lote_entrada = d.id_lote_entrada "
       " WHERE d.nome_terminal LIKE :PREFIXO"), prefixo);
   while (q.next())
@@ -119,38 +125,59 @@ QHash<qint64, TPesagemNoBanco> Pesagens(QSqlDatabase& db, const QString& prefixo
   return pesagens;
 }
 
+// The labels of each committed weighing: those naming its order and box with
+// its weight. A box is the weighing's number when it made none, so a number
+// a rolled-back weighing printed comes back with the next one: its label is
+// told apart by its weight, or counted as the rolled-back one's.
+struct TEtiquetasPorPesagem {
+  QHash<qint64, QList<TLinhaEtiqueta>> daPesagem;
+  qint64 semPesagem = 0;
+};
+
+TEtiquetasPorPesagem Associa(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRegistros& r) {
+  QHash<QPair<qint64, QString>, QList<qint64>> porCaixa;
+  for (auto it = pesagens.begin(); it != pesagens.end(); ++it) porCaixa[{it->ordem, it->caixa}] << it.key();
+  TEtiquetasPorPesagem a;
+  for (const TLinhaEtiqueta& e : r.etiquetas) {
+    qint64 achada = 0;
+    for (qint64 id : porCaixa.value({e.ordem, e.caixa}))
+      if (qAbs(pesagens.value(id).peso - e.peso) <= 0.0005) achada = id;
+    if (achada)
+      a.daPesagem[achada] << e;
+    else
+      ++a.semPesagem;
+  }
+  return a;
+}
+
 // Every committed weighing has its label, with its own box number and weight,
 // exactly once; a label without its weighing is allowed only where a killed
 // station explains it.
-TVerificacao Etiquetas(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRegistros& r, bool orfasPermitidas,
-                       TEtiquetasOrfas& orfas) {
+TVerificacao Etiquetas(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRegistros& r,
+                       const TEtiquetasPorPesagem& a, bool orfasPermitidas, TEtiquetasOrfas& orfas) {
   TVerificacao v;
   v.nome = QStringLiteral("a label job for every committed weighing, none for a rolled-back one");
   v.casos = pesagens.size();
+  qint64 semPesagem = a.semPesagem;
   for (auto it = pesagens.begin(); it != pesagens.end(); ++it) {
-    const QList<TLinhaEtiqueta> linhas = r.etiquetas.value(it.key());
-    if (linhas.isEmpty()) {
-      Falha(v, QStringLiteral("weighing %1 has no label").arg(it.key()));
-      continue;
-    }
-    if (linhas.size() > 1) Falha(v, QStringLiteral("weighing %1 printed %2 times").arg(it.key()).arg(linhas.size()));
-    if (linhas.first().caixa != it->caixa || qAbs(linhas.first().peso - it->peso) > 0.0005)
-      Falha(v, QStringLiteral("weighing %1: label box %2 %3 kg, row box %4 %5 kg")
-                   .arg(it.key()).arg(linhas.first().caixa).arg(linhas.first().peso).arg(it->caixa).arg(it->peso));
+    const qint64 vezes = a.daPesagem.value(it.key()).size();
+    if (vezes == 0) Falha(v, QStringLiteral("weighing %1 (order %2, box %3, %4 kg) has no label")
+                                 .arg(it.key()).arg(it->ordem).arg(it->caixa).arg(it->peso));
+    if (vezes > 1 && !orfasPermitidas)
+      Falha(v, QStringLiteral("weighing %1 printed %2 times").arg(it.key()).arg(vezes));
+    if (vezes > 1) semPesagem += vezes - 1;
   }
-  for (auto it = r.etiquetas.begin(); it != r.etiquetas.end(); ++it) {
+  // What the journals say was printed for weighings that never committed.
+  for (auto it = r.diario.begin(); it != r.diario.end(); ++it) {
     if (pesagens.contains(it.key())) continue;
-    const QString passo = r.diario.value(it.key());
-    if (passo == QLatin1String("impresso"))
-      ++orfas.aposImpressao;
-    else if (passo == QLatin1String("imprimindo"))
-      ++orfas.durantImpressao;
-    else
-      ++orfas.semDiario;
-    if (!orfasPermitidas || (passo != QLatin1String("impresso") && passo != QLatin1String("imprimindo")))
-      Falha(v, QStringLiteral("label of weighing %1 printed, weighing not recorded (journal: %2)")
-                   .arg(it.key()).arg(passo.isEmpty() ? QStringLiteral("nothing") : passo));
+    if (it.value() == QLatin1String("impresso")) ++orfas.aposImpressao;
+    if (it.value() == QLatin1String("imprimindo")) ++orfas.durantImpressao;
   }
+  const qint64 explicadas = orfas.aposImpressao + orfas.durantImpressao;
+  orfas.semDiario = std::max<qint64>(0, semPesagem - explicadas);
+  if (semPesagem > 0 && (!orfasPermitidas || orfas.semDiario > 0))
+    Falha(v, QStringLiteral("%1 labels printed for weighings not recorded (journal explains %2)")
+                 .arg(semPesagem).arg(orfasPermitidas ? explicadas : 0));
   orfas.trabalhosParciais = r.parciais;
   return v;
 }
@@ -158,12 +185,12 @@ TVerificacao Etiquetas(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRe
 // Per order, the rows the database counts and weighs against the weighings
 // the printers were given for them: two records written apart must agree.
 TVerificacao Totais(QSqlDatabase& db, const QString& prefixo, const QHash<qint64, TPesagemNoBanco>& pesagens,
-                    const TRegistros& r) {
+                    const TEtiquetasPorPesagem& a) {
   TVerificacao v;
   v.nome = QStringLiteral("every order's totals equal the sum of its rows and of its labels");
   QHash<qint64, QPair<qint64, double>> etiquetas;
   for (auto it = pesagens.begin(); it != pesagens.end(); ++it)
-    for (const TLinhaEtiqueta& l : r.etiquetas.value(it.key()).mid(0, 1)) {
+    for (const TLinhaEtiqueta& l : a.daPesagem.value(it.key()).mid(0, 1)) {
       etiquetas[it->ordem].first += 1;
       etiquetas[it->ordem].second += l.peso;
     }
@@ -248,8 +275,9 @@ TResultadoInvariantes VerificaInvariantes(QSqlDatabase& db, const QString& prefi
                      " GROUP BY id_ordem_producao, numero HAVING count(*) > 1"));
   const TRegistros registros = LeRegistros(pasta);
   const QHash<qint64, TPesagemNoBanco> pesagens = Pesagens(db, prefixo);
-  r.verificacoes << Totais(db, prefixo, pesagens, registros);
-  r.verificacoes << Etiquetas(pesagens, registros, orfasPermitidas, r.orfas);
+  const TEtiquetasPorPesagem associadas = Associa(pesagens, registros);
+  r.verificacoes << Totais(db, prefixo, pesagens, associadas);
+  r.verificacoes << Etiquetas(pesagens, registros, associadas, orfasPermitidas, r.orfas);
   r.pesagens = pesagens.size();
   r.trabalhos = registros.trabalhos;
   return r;

@@ -8,7 +8,10 @@
 //
 // A station journals "imprimindo IDS" before it hands a label to the printer,
 // "impresso IDS" once the printer took it and "commit IDS" after the commit.
-// A label job is one line per piece: "box number;weighing;product;weight".
+// A label job is the box label the station's layout printed; its
+// traceability code names the box, the product, the order and the net weight
+// ("CX:box;PR:product;OP:order;...;PL:net"). A weighing that made no box is
+// named by its number, eight digits, as the layout prints it.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -27,7 +30,7 @@ struct TVerificacao {
 struct TEtiquetasOrfas {
   qint64 aposImpressao = 0;    // journal says printed, no commit: killed in the print -> commit window
   qint64 durantImpressao = 0;  // journal says printing: killed while the printer was taking the label
-  qint64 semDiario = 0;        // nothing explains it: a fault
+  qint64 semDiario = 0;        // more labels than the journals explain: a fault
   qint64 trabalhosParciais = 0;  // jobs cut short (printer dropped, station killed mid-write), no whole line
 };
 

@@ -2,8 +2,9 @@
 // Each station is a process of its own (this program with --station) with its
 // own database connection, its own scale-sim and its own printer-sim on
 // loopback ports, running the station's real capture (TConexaoBalanca,
-// TCicloPesagem) and recorder (TGravacaoPesagem) with the line label output
-// over TCP. The coordinating process copies the test template into a fresh
+// TCicloPesagem) and confirmation (TConfirmacaoPesagem: the gate checks, the
+// limits, the recording under the order's lock and the line's layout label
+// over TCP). The coordinating process copies the test template into a fresh
 // database (or uses --db), starts the stations, gathers their figures and
 // then checks what must hold in the database and at the printers.
 #include <QCommandLineParser>
@@ -32,7 +33,7 @@
 #include <vector>
 
 #include "scale/TConexaoBalanca.h"
-#include "station/GravacaoPesagem.h"
+#include "station/ConfirmacaoPesagem.h"
 #include "station/TCicloPesagem.h"
 #include "tools/IdasVoltas.h"
 #include "tools/InvariantesEstoque.h"
@@ -130,39 +131,96 @@ using TRelogio = std::chrono::steady_clock;
 // costs the station time of its own.
 constexpr int kAmostraIdas = 50;
 
-// The line label output, journaled around the printer and timed at the
-// moment the printer had taken the label.
-class TSaidaMedida : public TSaidaEtiqueta {
- public:
-  TSaidaMedida(const QString& porta, TDiario& diario) : porta_(porta), diario_(diario) {}
-  void Imprime(const TPesagemConfirmada& p, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
-    diario_.Escreve("imprimindo", pecas);
-    porta_.Imprime(p, pecas, db);
-    etiquetaEm = TRelogio::now();
-    diario_.Escreve("impresso", pecas);
-  }
-  TRelogio::time_point etiquetaEm;
-
- private:
-  TSaidaEtiquetaPorta porta_;
-  TDiario& diario_;
+// What a station's screen holds for each weighing: order 1 of the demo plant
+// (Picanha, a plain weighing) and order 15 (a Traseiro quartered
+// automatically: a quartering, its box, its stock entry and the box consumed
+// at once), taken in turns, on the scale of line 1, with the line's label.
+struct TPlantaCarga {
+  struct TOrdem {
+    double id = 0;
+    double idTabelaPcp = 0;
+    QString codigoProduto;
+    QString origem;
+  };
+  TOrdem ordens[2];
+  QVariant limitePesoMinimo, limitePesoMaximo;
+  int versaoControleEstoque = 0;
+  int exigeMateriaPrimaOp = 0;
+  std::optional<TDadosEtiquetaLinha> etiquetaLinha;
 };
 
-// Order 1 of the demo plant (Picanha, a plain weighing) and order 15 (a
-// Traseiro quartered automatically: a quartering, its box, its stock entry
-// and the box consumed at once), taken in turns.
-TPesagemConfirmada Pesagem(const TOpcoesEstacao& o, int vez, double peso) {
-  TPesagemConfirmada p;
-  p.formaEntrada = QLatin1Char('B');
-  p.idOrdemProducao = vez % 2 ? 15 : 1;
-  p.sequencialProduto = vez % 2 ? 101 : 201;
-  p.pesoGravar = peso;
-  p.idLinhaProducao = 1;
-  p.idParametroLote = 1;
-  p.usuario = QStringLiteral("TERVA");
-  p.nomeTerminal = QStringLiteral("LOAD-%1").arg(o.numero, 3, 10, QLatin1Char('0'));
-  p.dataDesossa = QDate::currentDate();
+QSqlQuery Le(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.exec(sql) || !q.next()) Falha(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+  return q;
+}
+
+TPlantaCarga LePlanta(QSqlDatabase& db) {
+  TPlantaCarga p;
+  const double ids[] = {1, 15};
+  for (int i = 0; i < 2; ++i) {
+    QSqlQuery q = Le(db, QStringLiteral("select o.id_tabela_pcp, pr.codigo_produto, coalesce(t.origem, '') "
+                                        "from terva_pcp.ordem_producao o join terva_pcp.tabela_pcp t using (id_tabela_pcp) "
+                                        "join terva_ven.produto pr using (sequencial_produto) where o.id_ordem_producao = %1")
+                             .arg(ids[i]));
+    p.ordens[i] = {ids[i], q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()};
+  }
+  QSqlQuery par = Le(db, QStringLiteral("select p.limite_peso_minimo, p.limite_peso_maximo, "
+                                        "coalesce(p.exige_produto_materia_prima_op, 0), "
+                                        "(select coalesce(max(versao_controle_estoque), 0) from terva.config_terva) "
+                                        "from terva_pcp.parametros p where p.codigo_empresa = 1 order by p.id_parametros limit 1"));
+  p.limitePesoMinimo = par.value(0);
+  p.limitePesoMaximo = par.value(1);
+  p.exigeMateriaPrimaOp = par.value(2).toInt();
+  p.versaoControleEstoque = par.value(3).toInt();
+  QSqlQuery linha = Le(db, QStringLiteral("select l.localiza_op_said_prod_codbarra, l.id_layout_etq_entrada_desossa, "
+                                          "le.ativo, le.descricao from terva_pcp.linha_producao l "
+                                          "left join terva_ven.layout_exp le on le.id_layout_exp = l.id_layout_etq_entrada_desossa "
+                                          "where l.id_linha_producao = 1"));
+  if (linha.value(0).toInt() == 1)
+    p.etiquetaLinha = TDadosEtiquetaLinha{linha.value(1), linha.value(2), linha.value(3).toString(), QVariant()};
   return p;
+}
+
+TInstantaneoConfirmacao Instantaneo(const TOpcoesEstacao& o, const TPlantaCarga& planta, int vez, double peso,
+                                    const QString& porta) {
+  const TPlantaCarga::TOrdem& ordem = planta.ordens[vez % 2];
+  TInstantaneoConfirmacao e;
+  e.idOrdemProducao = ordem.id;
+  e.idTabelaPcp = ordem.idTabelaPcp;
+  e.codigoProduto = ordem.codigoProduto;
+  e.portao.modo = TModoEntrada::Balanca;
+  e.portao.codigoProduto = ordem.codigoProduto;
+  e.portao.idTabelaPcp = ordem.idTabelaPcp;
+  e.familia.codigoProduto = ordem.codigoProduto;
+  e.familia.versaoControleEstoque = planta.versaoControleEstoque;
+  e.familia.idTabelaPcp = ordem.idTabelaPcp;
+  e.peso.modo = TModoEntrada::Balanca;
+  e.peso.pesoGravar = peso;
+  e.novaPesagem = true;
+  e.restantes.origem = ordem.origem;
+  e.restantes.exigeProdutoMateriaPrimaOp = planta.exigeMateriaPrimaOp;
+  e.restantes.versaoControleEstoque = planta.versaoControleEstoque;
+  e.totais.ID_TABELA_PCP = ordem.idTabelaPcp;
+  e.totais.ID_ORDEM_PRODUCAO = ordem.id;
+  e.totais.Edit3 = ordem.codigoProduto;
+  e.totais.CODIGO_PRODUTO_PRINCIPAL = ordem.codigoProduto;
+  e.totais.TIPO_LINHA = ordem.origem;
+  e.totais.DATA_PRODUCAO = QDate::currentDate();
+  e.limitePesoMinimo = planta.limitePesoMinimo;
+  e.limitePesoMaximo = planta.limitePesoMaximo;
+  e.pesagem.formaEntrada = QLatin1Char('B');
+  e.pesagem.idLinhaProducao = 1;
+  e.pesagem.idParametroLote = 1;
+  e.pesagem.idEnderecoAlmoxarifado = 101;
+  e.pesagem.usuario = QStringLiteral("TERVA");
+  e.pesagem.nomeTerminal = QStringLiteral("LOAD-%1").arg(o.numero, 3, 10, QLatin1Char('0'));
+  e.pesagem.dataDesossa = QDate::currentDate();
+  e.etiquetaDestino.dataProducao = QDate::currentDate().startOfDay();
+  e.etiquetaLinha = planta.etiquetaLinha;
+  if (e.etiquetaLinha) e.etiquetaLinha->idOrdemProducao = ordem.id;
+  e.portaImpressora = porta;
+  return e;
 }
 
 class TEstacao {
@@ -174,8 +232,13 @@ class TEstacao {
     ExecutaSql(db_, QStringLiteral("select terva.set_nls_parameters()"));
     ExecutaSql(db_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
     IniciaSimuladores();
-    saida_ = std::make_unique<TSaidaMedida>(QStringLiteral("tcp://127.0.0.1:%1").arg(portaImpressora_), diario_);
-    gravacao_ = std::make_unique<TGravacaoPesagem>(*saida_, db_);
+    planta_ = LePlanta(db_);
+    porta_ = QStringLiteral("tcp://127.0.0.1:%1").arg(portaImpressora_);
+    // The journal around the printer, and the moment the printer had taken the label.
+    unidade_.DefineDiarioImpressao([this](const char* passo, const QList<TPecaGravada>& pecas) {
+      diario_.Escreve(passo, pecas);
+      if (qstrcmp(passo, "impresso") == 0) etiquetaEm_ = TRelogio::now();
+    });
     TParametrizacaoPeriferico p;
     p.Parametrizado = true;
     p.balancaComunicacao = QStringLiteral("I");
@@ -230,8 +293,9 @@ class TEstacao {
   void IniciaSimuladores() {
     roteiro_.open();
     // An emptied scale, then a piece settling: every second frame frees one weighing.
-    const QStringList pesos{QStringLiteral("003500"), QStringLiteral("012875"), QStringLiteral("061500"),
-                            QStringLiteral("004250")};
+    // Each order's pieces within its product's weight limits (Picanha about 2 kg, Traseiro about 62 kg).
+    const QStringList pesos{QStringLiteral("001955"), QStringLiteral("062150"), QStringLiteral("002240"),
+                            QStringLiteral("058735")};
     for (const QString& peso : pesos) roteiro_.write(QStringLiteral("\\x02I000000\\x03\n\\x02E%1\\x03\n").arg(peso).toLatin1());
     roteiro_.flush();
     balancaSim_ = Simulador(QStringLiteral("scale-sim"),
@@ -256,18 +320,19 @@ class TEstacao {
     if (feitas_ >= o_.pesagens) return;
     const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
     if (!r.ConfirmaAgora) return;
-    const TResultadoGravacao g = gravacao_->Grava(Pesagem(o_, vez_++, ciclo_.captura.Peso_Gravar));
+    const TResultadoConfirmacao g = unidade_.Confirma(Instantaneo(o_, planta_, vez_++, ciclo_.captura.Peso_Gravar, porta_));
     const auto fim = TRelogio::now();
     ciclo_.Confirmada();
-    if (g.Falhou() || g.recusa) {
+    if (!g.Confirmada()) {
       ++falhas_;
       std::fprintf(stderr, "station %d: %s\n", o_.numero,
-                   qPrintable(g.Falhou() ? g.erro.simplified() : g.recusa->mensagem));
+                   qPrintable(!g.erro.isEmpty() ? g.erro.simplified()
+                                                : g.recusa ? g.recusa->mensagem : QStringLiteral("nothing recorded")));
     } else {
       diario_.Escreve("commit", g.pecas);
       pecas_ += int(g.pecas.size());
       if (contador_ && pecas_ >= kAmostraIdas) EncerraContagem();
-      ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(saida_->etiquetaEm - quadroEm).count());
+      ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(etiquetaEm_ - quadroEm).count());
       ateCommit_.push_back(std::chrono::duration<double, std::milli>(fim - quadroEm).count());
       commitsEm_.push_back(double(QDateTime::currentMSecsSinceEpoch()));
     }
@@ -297,8 +362,10 @@ class TEstacao {
   QTemporaryFile roteiro_;
   std::unique_ptr<QProcess> balancaSim_, impressoraSim_;
   quint16 portaBalanca_ = 0, portaImpressora_ = 0;
-  std::unique_ptr<TSaidaMedida> saida_;
-  std::unique_ptr<TGravacaoPesagem> gravacao_;
+  TPlantaCarga planta_;
+  QString porta_;
+  TConfirmacaoPesagem unidade_{db_};
+  TRelogio::time_point etiquetaEm_;
   std::unique_ptr<TConexaoBalanca> balanca_;
   std::unique_ptr<TContadorIdasVoltas> contador_;
   TCicloPesagem ciclo_;
@@ -350,6 +417,16 @@ QString CopiaModelo(const QString& modelo) {
     ExecutaSql(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva").arg(nome, modelo));
   }
   QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+  {
+    // The plant of the run: line 1 prints its box label, and both orders
+    // have pieces left for every weighing of the run.
+    QSqlDatabase db = Conecta(QStringLiteral("planta"), nome, Superusuario());
+    ExecutaSql(db, QStringLiteral("UPDATE terva_pcp.linha_producao SET localiza_op_said_prod_codbarra = 1 "
+                                  "WHERE id_linha_producao = 1"));
+    ExecutaSql(db, QStringLiteral("UPDATE terva_pcp.ordem_producao SET quantidade = 100000000, "
+                                  "codigo_unidade_medida = 'KG' WHERE id_ordem_producao IN (1, 15)"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("planta"));
   return nome;
 }
 
@@ -458,7 +535,8 @@ int main(int argc, char** argv) {
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
       "N deboning stations recording weighings at once, each a process with its own database connection, scale-sim "
-      "and printer-sim, running the station's capture cycle and recorder. Reports weighings/s, the latency from the "
+      "and printer-sim, running the station's capture cycle and confirmation (gate checks, limits, the recording "
+      "and the line's layout label). Reports weighings/s, the latency from the "
       "stable frame to the label bytes at printer-sim and to the commit (p50/p99), the database round trips per "
       "weighing (libpq protocol trace), then checks and prints the invariants of the database and the printers. "
       "Exits 1 when an invariant fails (or a station failed or died unexpectedly), 2 on a set-up error.\n"

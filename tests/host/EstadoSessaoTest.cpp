@@ -112,7 +112,13 @@ TEST_F(EstadoSessao, WhatTheModuleSetSurvivesEveryRollback) {
          EXPECT_THROW(t.Commit(), EBancoDados);
        },
        "7/0/nenhum"},
-      {"committed as usual", [] { TTransacao t; DataModule_Library->SetEmpresa(8); }, "8/0/nenhum"},
+      {"committed as usual",
+       [] {
+         TTransacao t;
+         DataModule_Library->SetEmpresa(8);
+         t.Commit();
+       },
+       "8/0/nenhum"},
   };
   for (const TCaso& caso : casos) {
     SetUp();
@@ -141,3 +147,54 @@ TEST_F(EstadoSessao, AnotherConnectionNeitherSeesNorGetsThisSessionsState) {
 }
 
 }  // namespace
+
+namespace {
+
+QString DescricaoMovimento() {
+  TQuery q(QStringLiteral("select descricao from terva_mat.tipo_movimentacao where codigo_tipo_movimentacao = 200"));
+  q.Open();
+  return q.Value(0).toString();
+}
+
+void RenomeiaMovimento(const QString& descricao) {
+  TQuery(QStringLiteral("update terva_mat.tipo_movimentacao set descricao = :d where codigo_tipo_movimentacao = 200"))
+      .Bind(QStringLiteral("d"), descricao)
+      .Exec();
+}
+
+}  // namespace
+
+// Only a Commit() keeps what a guard wrote: a path that returns early, and a
+// nested guard's own Commit(), leave the outermost guard to roll it all back.
+TEST_F(EstadoSessao, AGuardLeftWithoutCommitWritesNothing) {
+  const QString antes = DescricaoMovimento();
+  const struct {
+    const char* nome;
+    std::function<void()> passos;
+    bool grava;
+  } casos[] = {
+      {"left without Commit", [] { TTransacao t; RenomeiaMovimento(QStringLiteral("sem commit")); }, false},
+      {"inner guard committed, outer left",
+       [] {
+         TTransacao fora;
+         TTransacao dentro;
+         RenomeiaMovimento(QStringLiteral("so o de dentro"));
+         dentro.Commit();
+       },
+       false},
+      {"committed",
+       [] {
+         TTransacao t;
+         RenomeiaMovimento(QStringLiteral("gravado"));
+         t.Commit();
+       },
+       true},
+  };
+  for (const auto& caso : casos) {
+    RenomeiaMovimento(antes);
+    caso.passos();
+    EXPECT_FALSE(TransacaoAtiva()) << caso.nome;
+    EXPECT_EQ(DescricaoMovimento() != antes, caso.grava) << caso.nome;
+  }
+  RenomeiaMovimento(antes);
+}

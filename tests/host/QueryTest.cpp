@@ -35,6 +35,7 @@ TEST_F(Transacoes, NestedGuardsCommitOnlyAtTheOutermost) {
     }
     EXPECT_TRUE(TransacaoAtiva());
     Insere(2);
+    externa.Commit();
   }
   EXPECT_FALSE(TransacaoAtiva());
   EXPECT_EQ(Linhas(), 2);
@@ -63,6 +64,7 @@ TEST_F(Transacoes, ASavepointKeepsTheTransactionAliveAfterAHandledError) {
       EXPECT_THROW(Insere(1), EBancoDados);
     }
     Insere(2);
+    t.Commit();
   }
   EXPECT_EQ(Linhas(), 2);
 }

@@ -196,18 +196,20 @@ TEST_F(TextoLayout, EtiquetaDoDestinoEDaLinhaChegamAImpressora) {
               {4, 0, {{"C", nullptr, 0, "^XZ"}}}});
   TDadosEtiquetaDestino destino{910, 1, QStringLiteral("0042"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)),
                                 QDateTime(QDate(2026, 12, 14), QTime(0, 0)), 7};
-  EXPECT_EQ(ImprimirEtiquetaLayoutDestino(destino, impressora.PortaTcp()), TResultadoEtiqueta::Impressa);
+  EXPECT_FALSE(RecusaLayoutDestino(destino));
+  const QByteArray impresso = ImprimirEtiquetaLayoutDestino(DataBase(), destino, impressora.PortaTcp());
   auto trabalhos = impressora.EsperaTrabalhos(1);
   ASSERT_EQ(trabalhos.size(), 1);
   EXPECT_EQ(trabalhos[0], ParaAnsi(QStringLiteral("^XA\r\n^FDLote 0042 Acém dia 7^FS\r\n14/12/2026 15/12/2026\r\n^XZ\r\n")));
+  EXPECT_EQ(impresso, trabalhos[0]);
 
   // The demo line layout, through its production order.
   const QVariant ordem = TTestDatabase::Valor(admin_, QStringLiteral("select min(id_ordem_producao) from terva_pcp.ordem_producao"));
   TDadosEtiquetaLinha linha{2, 1, QStringLiteral("Etiqueta da Linha de Desossa"), ordem};
-  const QStringList linhas = LinhasEtiquetaLinha(linha);
+  const QStringList linhas = LinhasEtiquetaLinha(DataBase(), linha);
   ASSERT_FALSE(linhas.isEmpty());
   EXPECT_EQ(linhas.first(), QStringLiteral("^XA"));
-  EXPECT_EQ(ImprimirEtiquetaLayoutLinha(linha, impressora.PortaTcp()), TResultadoEtiqueta::Impressa);
+  ImprimirEtiquetaLayoutLinha(DataBase(), linha, impressora.PortaTcp());
   trabalhos = impressora.EsperaTrabalhos(2);
   ASSERT_EQ(trabalhos.size(), 2);
   EXPECT_EQ(trabalhos[1], ParaAnsi(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
@@ -221,29 +223,44 @@ TEST_F(TextoLayout, DestinoSemDiaOuSemLayoutNaoImprimeNada) {
              {{1, 0, {{"V", nullptr, 0, "LOTE"}}}});
   TDadosEtiquetaDestino destino{911, 1, QStringLiteral("0042"), QDateTime::currentDateTime(), QDateTime::currentDateTime(), 7};
   try {
-    ImprimirEtiquetaLayoutDestino(destino, porta);
+    ImprimirEtiquetaLayoutDestino(DataBase(), destino, porta);
     ADD_FAILURE() << "a layout without :DIA printed";
   } catch (const ETerva& e) {
     EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("'DIA'"))) << e.what();
   }
   EXPECT_FALSE(QFile::exists(porta));
 
+  // A layout not configured or inactive is known before anything is written,
+  // and printing it anyway raises: no dialog is ever shown from here.
   TDialogosRoteirizados dialogos;
   TServicoDialogos::Instala(&dialogos);
-  dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
-  dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
-  dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
-  destino.layout = QVariant();
-  EXPECT_EQ(ImprimirEtiquetaLayoutDestino(destino, porta), TResultadoEtiqueta::Recusada);
-  destino.layout = 5;
-  destino.ativo = 0;
-  EXPECT_EQ(ImprimirEtiquetaLayoutDestino(destino, porta), TResultadoEtiqueta::Recusada);
-  EXPECT_EQ(ImprimirEtiquetaLayoutLinha({QVariant(), 1, {}, 1}, porta), TResultadoEtiqueta::Recusada);
+  const TDadosEtiquetaDestino semLayout{QVariant(), 1, {}, {}, {}, 7};
+  const TDadosEtiquetaDestino inativo{5, 0, {}, {}, {}, 7};
+  const TDadosEtiquetaLinha linhaSemLayout{QVariant(), 1, {}, 1};
+  const TDadosEtiquetaLinha linhaInativa{7, 0, QStringLiteral("Caixa"), 1};
+  EXPECT_EQ(RecusaLayoutDestino(semLayout).value_or(QString()),
+            QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
+  EXPECT_EQ(RecusaLayoutDestino(inativo).value_or(QString()),
+            QStringLiteral("O Layout (5) encontra-se inativo! Por favor, verifique! "));
+  EXPECT_EQ(RecusaLayoutLinha(linhaSemLayout).value_or(QString()),
+            QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
+  EXPECT_EQ(RecusaLayoutLinha(linhaInativa).value_or(QString()),
+            QStringLiteral("O Layout (Caixa) encontra-se inativo! Por favor, verifique! "));
+  EXPECT_THROW(ImprimirEtiquetaLayoutDestino(DataBase(), inativo, porta), ETerva);
+  EXPECT_THROW(ImprimirEtiquetaLayoutLinha(DataBase(), linhaSemLayout, porta), ETerva);
+
+  // A layout whose query finds no row yields no label: that is a failure, not a label printed.
+  CriaLayout(912, QStringLiteral("select 1 as \"UM\" from terva.dual where :ID_ORDEM_PRODUCAO < 0"),
+             {{1, 0, {{"C", nullptr, 0, "^XA"}}}, {2, 0, {{"V", nullptr, 0, "UM"}}}});
+  try {
+    ImprimirEtiquetaLayoutLinha(DataBase(), {912, 1, QStringLiteral("Sem linhas"), 3}, porta);
+    ADD_FAILURE() << "a layout without rows reported a label";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(),
+              QStringLiteral("O Layout (Sem linhas) não gerou nenhuma etiqueta para esta pesagem! Por favor, verifique! "));
+  }
   TServicoDialogos::Instala(nullptr);
-  const QString textos = dialogos.TextosExibidos().join(QLatin1Char('\n'));
-  EXPECT_TRUE(textos.contains(QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!")));
-  EXPECT_TRUE(textos.contains(QStringLiteral("O Layout (5) encontra-se inativo! Por favor, verifique!")));
-  EXPECT_TRUE(textos.contains(QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!")));
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty());
   EXPECT_FALSE(QFile::exists(porta));
 }
 
@@ -324,7 +341,7 @@ TEST_F(TextoLayout, TresLinhasDaoTresEtiquetasETresUsos) {
 TEST_F(TextoLayout, EtiquetasDaPlantaDemoTrazemCaixaProdutoEBarras) {
   const QVariant ordem = TTestDatabase::Valor(
       admin_, QStringLiteral("select min(id_ordem_producao) from terva_pec.pesagem_desossa"));
-  const QString linha = LinhasEtiquetaLinha({7, 1, {}, ordem}).join(QLatin1Char('\n'));
+  const QString linha = LinhasEtiquetaLinha(DataBase(), {7, 1, {}, ordem}).join(QLatin1Char('\n'));
   EXPECT_TRUE(linha.startsWith(QStringLiteral("^XA^CI27"))) << linha.toStdString();
   EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD[0-9]{8}\\^FS")))) << linha.toStdString();
   EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BEN,80,Y,N\\^FD789[0-9]{9}\\^FS")))) << linha.toStdString();
@@ -334,7 +351,7 @@ TEST_F(TextoLayout, EtiquetasDaPlantaDemoTrazemCaixaProdutoEBarras) {
   EXPECT_TRUE(linha.endsWith(QStringLiteral("^XZ")));
 
   const QVariant producao = TTestDatabase::Valor(admin_, QStringLiteral("select max(data_producao) from terva_pcp.lote_entrada where desossa = 1"));
-  const QString destino = LinhasEtiquetaDestino({6, 1, QStringLiteral("0042"), producao.toDateTime(),
+  const QString destino = LinhasEtiquetaDestino(DataBase(), {6, 1, QStringLiteral("0042"), producao.toDateTime(),
                                                  producao.toDateTime().addDays(-1), 12})
                               .join(QLatin1Char('\n'));
   EXPECT_TRUE(destino.contains(QStringLiteral("Lote 0042"))) << destino.toStdString();

@@ -9,12 +9,25 @@
 #include <functional>
 #include <memory>
 
+#include "labels/EtiquetaPesagem.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/InvariantesEstoque.h"
 #include "tests/support/PesagemDemo.h"
 
 namespace {
+
+// The line's layout label of the demo plant, as the station prints it.
+class TSaidaLayoutLinha : public TSaidaEtiqueta {
+ public:
+  explicit TSaidaLayoutLinha(QString porta) : porta_(std::move(porta)) {}
+  void Imprime(const TPesagemConfirmada& p, const QList<TPecaGravada>&, QSqlDatabase& db) override {
+    ImprimirEtiquetaLayoutLinha(db, {7, 1, QStringLiteral("Caixa"), p.idOrdemProducao}, porta_);
+  }
+
+ private:
+  QString porta_;
+};
 
 class Invariantes : public ::testing::Test {
  protected:
@@ -25,7 +38,7 @@ class Invariantes : public ::testing::Test {
     for (int ordem : {1, 15}) {
       const TPesagemConfirmada p =
           PesagemDemo(QLatin1Char('B'), ordem, ordem == 1 ? 201 : 101, 12.5, QStringLiteral("LOAD-001"));
-      TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("job-%1.prn").arg(ordem)));
+      TSaidaLayoutLinha saida(pasta_.filePath(QStringLiteral("job-%1.prn").arg(ordem)));
       const TResultadoGravacao r = TGravacaoPesagem(saida, modulo_->Host()).Grava(p);
       ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
       ASSERT_EQ(r.pecas.size(), 1);
@@ -89,10 +102,12 @@ TEST_F(Invariantes, UmaExecucaoIntegraPassaECadaAdulteracaoFalhaSuaVerificacao) 
       {"a row whose weight is not its label's",
        [&] { TTestDatabase::Executa(admin_, "update terva_pec.pesagem_desossa set peso = peso + 1 where id_pesagem_desossa = " + Id(0)); },
        {kTotais, kEtiquetas}},
-      {"two weighings of an order with one number",
+      {"two weighings of an order with one number (the rule that forbids it lifted)",
        [&] {
-         TTestDatabase::Executa(admin_, "update terva_pec.pesagem_desossa set id_ordem_producao = 1, numero = 1 where "
-                                        "id_pesagem_desossa in (" + Id(0) + "," + Id(1) + ")");
+         TTestDatabase::Executa(admin_, "alter table terva_pec.pesagem_desossa drop constraint uk_pesagem_desossa_ordem_numero");
+         TTestDatabase::Executa(admin_, "insert into terva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, "
+                                        "peso, nome_terminal) select id_pesagem_desossa + 1000000, id_ordem_producao, numero, "
+                                        "peso, 'OUTRA' from terva_pec.pesagem_desossa where id_pesagem_desossa = " + Id(0));
        },
        {kNumeros}},
       {"a weighing printed twice",
@@ -117,7 +132,7 @@ TEST_F(Invariantes, UmaExecucaoIntegraPassaECadaAdulteracaoFalhaSuaVerificacao) 
 
 TEST_F(Invariantes, EtiquetaSemPesagemSoPassaQuandoOCorteDaEstacaoAExplica) {
   // A label of a weighing that never committed: what the journal says decides.
-  Escreve(QStringLiteral("job-7.prn"), "00009999;777777;201;3.500\n");
+  Escreve(QStringLiteral("job-7.prn"), "^XA^FDQA,CX:00009999;PR:2001;OP:1;AB:;SIF:1234;PL:3.500^FS^XZ\r\n");
   EXPECT_EQ(Falhas(Verifica(true)), QStringList{kEtiquetas}) << "no journal explains it";
 
   Escreve(QStringLiteral("diario-1-1.txt"), "imprimindo 777777\n");
@@ -131,8 +146,8 @@ TEST_F(Invariantes, EtiquetaSemPesagemSoPassaQuandoOCorteDaEstacaoAExplica) {
   EXPECT_EQ(r.orfas.aposImpressao, 1);
   EXPECT_EQ(Falhas(Verifica(false)), QStringList{kEtiquetas}) << "a run that killed nothing has no such label";
 
-  // A job cut before its first whole line prints nothing to match.
-  Escreve(QStringLiteral("job-8.prn"), "00009998;7777");
+  // A job cut before the end of its label prints nothing to match.
+  Escreve(QStringLiteral("job-8.prn"), "^XA^FDQA,CX:00009998;PR:20");
   EXPECT_EQ(Verifica(true).orfas.trabalhosParciais, 1);
 }
 

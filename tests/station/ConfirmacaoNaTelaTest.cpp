@@ -82,8 +82,11 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
   TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
   TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
   const QString restanteAntes = tela.pnlTotalOP.pesoRegistrado->text();
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
   tela.SpeedButton10->click();
-  ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }));
+  ASSERT_TRUE(confirmada.wait(10000));
+  EXPECT_EQ(confirmada.takeFirst().value(0).toDouble(), 9.2);
+  EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 1);
   EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_ordem_producao = 3")).toDouble(),
             9.2);
   EXPECT_TRUE(tela.Label28->isVisibleTo(&tela));
@@ -101,13 +104,13 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
   EXPECT_NE(tela.pnlTotalOP.pesoRegistrado->text(), restanteAntes);
   EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(dialogos.Sons().value(dialogos.Sons().size() - 1), TSom::Ok);
-  // The label at the printer is the one the screen keeps, and it names the box.
-  ASSERT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }));
-  EXPECT_FALSE(tela.ultimaEtiqueta_.isEmpty());
+  // The label at the printer is the one the screen keeps, and it names the
+  // weighing: its box (the weighing's number), product, order and net weight.
+  EXPECT_EQ(Trabalhos(), 1);
   EXPECT_EQ(PrimeiroTrabalho(), tela.ultimaEtiqueta_);
-  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("PESO_LIQUIDO") || tela.ultimaEtiqueta_.contains("9.200") ||
-              tela.ultimaEtiqueta_.contains("9,200"))
-      << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FDQA,CX:00000001;PR:2003;OP:3;")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PL:9.200^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FD00000001^FS")) << tela.ultimaEtiqueta_.toStdString();
 
 }
 
@@ -155,11 +158,15 @@ TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecorde
     EXPECT_FALSE(tela.Label28->isVisibleTo(&tela));
 
     // The printer back: the piece still on the scale is recorded once.
+    QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
     impressora = Impressora();
-    ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }, 15000));
-    QTest::qWait(400);
+    ASSERT_TRUE(confirmada.wait(15000));
+    EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(PesagensDaOrdem3(), 1);
-    EXPECT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }, 10000)) << Trabalhos();
+    EXPECT_EQ(Trabalhos(), 1);
+    // Further frames of the same piece record nothing more.
+    EXPECT_FALSE(confirmada.wait(400));
+    EXPECT_EQ(PesagensDaOrdem3(), 1);
     detalhe_.reset();
     lista_.reset();
     Sql(QStringLiteral("delete from terva_pec.pesagem_desossa where id_ordem_producao = 3"));

@@ -17,7 +17,7 @@ class ConfirmacaoPesagem : public TSuiteEmTransacao {
 
 TEST_F(ConfirmacaoPesagem, LimitsComeFromTheStandardWeightAndTheirEndsAreAccepted) {
   Sql("update terva_ven.produto set peso_bruto = 10 where codigo_produto = '2003'");
-  TConfirmacaoPesagem regras;
+  TConfirmacaoPesagem regras(DataBase());
   const TLimitesPeso limites = regras.Limites(QStringLiteral("2003"), 10, 20);
   EXPECT_DOUBLE_EQ(limites.padrao, 10);
   EXPECT_DOUBLE_EQ(limites.minimo, 1);
@@ -49,6 +49,37 @@ TEST_F(ConfirmacaoPesagem, LimitsComeFromTheStandardWeightAndTheirEndsAreAccepte
   }
 }
 
+// Every whole-gram limit of a table of standard weights and percentages is
+// accepted exactly, and the gram beyond it refused: in binary fractions
+// 0.60 kg + 10 % is just above 0.66 kg, and 0.660 kg was refused.
+TEST_F(ConfirmacaoPesagem, WholeGramLimitsAreAcceptedExactly) {
+  const double padroes[] = {0.6, 0.35, 1.15, 2.3, 4.85, 7.7, 12.45, 18.9};
+  const char* percentuais[] = {"5", "10", "15", "20", "30", "12.5"};
+  int limites = 0;
+  for (const double padrao : padroes)
+    for (const char* texto : percentuais) {
+      const QString percentual = QString::fromLatin1(texto);
+      const TLimitesPeso l = TConfirmacaoPesagem::LimitesDoPadrao(QString::number(padrao, 'f', 3), percentual, percentual);
+      const qint64 padraoG = qRound64(padrao * 1000);
+      const qint64 pct = qRound64(percentual.toDouble() * 1000);  // per cent x 1000
+      // Only the limits that fall on a whole gram.
+      if (padraoG * pct % 100000 != 0) continue;
+      const qint64 minimoG = padraoG * pct / 100000;
+      const qint64 maximoG = padraoG + minimoG;
+      for (const auto& [gramas, aceito] : {std::pair{minimoG, true}, std::pair{minimoG - 1, false},
+                                           std::pair{maximoG, true}, std::pair{maximoG + 1, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 kg +-%2 %: %3 g").arg(padrao).arg(percentual).arg(gramas).toStdString());
+        EXPECT_EQ(!TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, double(gramas) / 1000.0, l), aceito);
+      }
+      ++limites;
+    }
+  EXPECT_GT(limites, 20);
+  const TLimitesPeso issue = TConfirmacaoPesagem::LimitesDoPadrao(QStringLiteral("0.600"), 30, 10);
+  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.66, issue)), QStringLiteral("<aceita>"));
+  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.661, issue)),
+            QStringLiteral("Peso Inválido !!! 0.66 acima do peso máximo 0.66"));
+}
+
 TEST_F(ConfirmacaoPesagem, PiecesAndTheWeightPerPiece) {
   struct {
     TEntradaPeso e;
@@ -76,7 +107,7 @@ TEST_F(ConfirmacaoPesagem, AWeightRefusalIsLoggedWithItsText) {
   EXPECT_EQ(TConfirmacaoPesagem::Mensagem(5001, 17, 3.334, false),
             QStringLiteral(" ID_PESAGEM: 5001 NÚMERO: 17 PESO: 3.334 "));
   Sql("delete from terva_pec.pesagem_desossa_log");
-  TConfirmacaoPesagem().GravaLog({QVariant(), QStringLiteral("TERVA"), mensagem, 3});
+  TConfirmacaoPesagem(DataBase()).GravaLog({QVariant(), QStringLiteral("TERVA"), mensagem, 3});
   EXPECT_EQ(Valor("select count(*) from terva_pec.pesagem_desossa_log").toInt(), 1);
   EXPECT_EQ(Valor("select concat_ws('|', descricao, username, liberacao, id_ordem_producao, "
                   "coalesce(id_pesagem_desossa, 0), data = current_date) from terva_pec.pesagem_desossa_log")
@@ -115,7 +146,7 @@ TEST_F(ConfirmacaoPesagem, GateChecksInTheirOrder) {
       {"no product", [](TEntradaPortao& e) { e.codigoProduto = QStringLiteral("  "); }, "É necessário informar o produto!", 27},
       {"no mode", [](TEntradaPortao& e) { e.modo.reset(); }, "Informe a \"Forma de Entrada\" para continuar !", 20},
   };
-  TConfirmacaoPesagem regras;
+  TConfirmacaoPesagem regras(DataBase());
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     TEntradaPortao e = pronta();
@@ -152,7 +183,7 @@ TEST_F(ConfirmacaoPesagem, RemainingPiecesRunOutOnlyWhereTheCompanyCounts) {
 }
 
 TEST_F(ConfirmacaoPesagem, ProductReceptionFamilyAndSlaughterDate) {
-  TConfirmacaoPesagem regras;
+  TConfirmacaoPesagem regras(DataBase());
   // No reception behind the order: any product.
   EXPECT_EQ(Texto(regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1)), QStringLiteral("<aceita>"));
   Sql("update terva_pcp.ordem_producao set id_recepcao_produto = 1 where id_ordem_producao = 3;"

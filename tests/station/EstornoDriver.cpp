@@ -1,6 +1,6 @@
 // A station that reverses one label and exits, for the tests that need a
 // second process: two of them racing for the same box, or one killed at a
-// step of the block (DEBONING_ESTORNO_KILL_AT). Arguments: the label's kind,
+// step of the block (DEBONING_KILL_AT=estorno-STEP). Arguments: the label's kind,
 // the label and the order; the database copy comes in DEBONING_TEST_DB, the
 // server in PGHOST and PGPORT. Prints "estornado", "ja-estornado" or
 // "nao-encontrada".

@@ -56,7 +56,7 @@ class EstornoNaTela : public TEstacaoNoBanco {
     p.idLoteEntrada = p.idLoteEntradaEtiqueta = idLote;
     p.etiquetaRastreabilidade = numero;
     TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("impressora.txt")));
-    const TResultadoGravacao r = TGravacaoPesagem(saida).Grava(p);
+    const TResultadoGravacao r = TGravacaoPesagem(saida, DataBase()).Grava(p);
     ASSERT_EQ(r.pecas.size(), 1) << r.erro.toStdString();
   }
 

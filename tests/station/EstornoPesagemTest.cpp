@@ -30,7 +30,7 @@ class EstornoPesagem : public ::testing::Test {
   int Conta(const QString& de) { return Valor(QStringLiteral("select count(*) from ") + de).toInt(); }
   static QString N(double v) { return QString::number(v, 'f', 0); }
 
-  TResultadoGravacao Grava(const TPesagemConfirmada& p) { return TGravacaoPesagem(*saida_).Grava(p); }
+  TResultadoGravacao Grava(const TPesagemConfirmada& p) { return TGravacaoPesagem(*saida_, DataBase()).Grava(p); }
 
   static TPesagemConfirmada Base(double ordem, double produto, double peso) {
     return PesagemDemo(QLatin1Char('B'), ordem, produto, peso);
@@ -333,7 +333,7 @@ class EstornoEmOutroProcesso : public EstornoPesagem {
     env.insert(QStringLiteral("DEBONING_TEST_DB"), modulo_->Banco().Nome());
     env.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
     env.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
-    if (!matarEm.isEmpty()) env.insert(QStringLiteral("DEBONING_ESTORNO_KILL_AT"), QString::fromLatin1(matarEm));
+    if (!matarEm.isEmpty()) env.insert(QStringLiteral("DEBONING_KILL_AT"), QStringLiteral("estorno-") + QString::fromLatin1(matarEm));
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(ESTORNO_DRIVER), {QStringLiteral("C"), QStringLiteral("00000401"), QStringLiteral("7")});
     return p;
@@ -377,7 +377,7 @@ TEST_F(EstornoEmOutroProcesso, AStationKilledDuringTheReversalLeavesItWholeOrNot
   PesaComposto();
   const QString antes = Estado();
   const QString depois = QStringLiteral("0/0/2E1S/0");
-  const char* passos[] = {"inicio", "bloqueio", "composicao", "conta_corrente", "pesagens", "quarteio", "caixa", "commit"};
+  const char* passos[] = {"inicio", "bloqueio", "composicao", "conta-corrente", "pesagens", "quarteio", "caixa", "commit"};
   for (const char* passo : passos) {
     SCOPED_TRACE(passo);
     std::unique_ptr<QProcess> p(Driver(passo));

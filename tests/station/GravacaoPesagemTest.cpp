@@ -63,7 +63,7 @@ class GravacaoPesagem : public ::testing::Test {
   }
 
   TResultadoGravacao Grava(const TPesagemConfirmada& p, TSaidaEtiqueta* saida = nullptr) {
-    TGravacaoPesagem gravacao(saida ? *saida : *saida_);
+    TGravacaoPesagem gravacao(saida ? *saida : *saida_, DataBase());
     if (hora_) gravacao.DefineHoraServidor(hora_);
     return gravacao.Grava(p);
   }
@@ -385,6 +385,7 @@ TEST_F(GravacaoPesagem, DentroDaTransacaoDeUmaLeituraAFalhaVaiParaQuemAAbriu) {
     TTransacao leitura(modulo_->Host());
     EXPECT_EQ(Grava(NaBalanca(4)).pecas.size(), 1);
     EXPECT_TRUE(TransacaoAtiva(modulo_->Host())) << "only the reading commits";
+    leitura.Commit();
   }
   EXPECT_EQ(Conta("terva_pec.pesagem_desossa"), pesagens + 1);
 }

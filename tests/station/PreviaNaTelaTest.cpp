@@ -41,7 +41,7 @@ TEST_F(TPreviaNaTela, UltimaEtiquetaDaLinhaAoLadoDosPesos) {
   tela.show();
 
   // The line label of the demo plant, in the code page it is printed in.
-  const QStringList linhas = LinhasEtiquetaLinha({7, 1, {}, ordem});
+  const QStringList linhas = LinhasEtiquetaLinha(DataBase(), {7, 1, {}, ordem});
   const QString caixa = QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD([0-9]{8})\\^FS"))
                             .match(linhas.join(QLatin1Char('\n')))
                             .captured(1);

@@ -66,7 +66,7 @@ TEST_F(RequisitosDestino, PhNosExtremosDaFaixaEAceito) {
     Sql(QStringLiteral("update terva_pec.historico_abertura_camara set maturacao = %1").arg(c.maturado ? 1 : 0));
     Sql(QStringLiteral("update terva_pec.destino_abate set tempo_maturacao = %1 where id_destino_abate = 2")
             .arg(c.maturado ? 24 : 0));
-    const TVereditoDestino v = TRequisitosDestino().Valida(QuartoDa505());
+    const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(QuartoDa505());
     EXPECT_EQ(v.aceito, c.aceito) << c.ph << " " << v.mensagem.toStdString();
     if (!c.aceito) {
       EXPECT_TRUE(v.mensagem.startsWith(QStringLiteral("Esta carcaça não está classificada por PH!\rPH Carcaça = ") +
@@ -130,14 +130,14 @@ TEST_F(RequisitosDestino, CadaExigenciaRecusaComSuaMensagem) {
     if (!c.preparo.isEmpty()) Sql("begin; " + c.preparo);
     TCarcacaLida carcaca = QuartoDa505();
     if (c.ajuste) c.ajuste(carcaca);
-    const TVereditoDestino v = TRequisitosDestino().Valida(carcaca);
+    const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(carcaca);
     if (!c.preparo.isEmpty()) Sql("rollback");
     EXPECT_FALSE(v.aceito) << c.nome;
     EXPECT_TRUE(v.mensagem.startsWith(c.inicio)) << c.nome << ": " << v.mensagem.toStdString();
     EXPECT_EQ(v.tamanhoFonte, c.fonte) << c.nome;
   }
   // And the carcass as it is passes every demand.
-  const TVereditoDestino v = TRequisitosDestino().Valida(QuartoDa505());
+  const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(QuartoDa505());
   EXPECT_TRUE(v.aceito) << v.mensagem.toStdString();
 }
 
@@ -165,7 +165,7 @@ TEST_F(RequisitosDestino, SemExigenciaOuCaixaDeRecepcaoNaoVerifica) {
   for (const Caso& c : casos) {
     TCarcacaLida carcaca = QuartoDa505();
     c.ajuste(carcaca);
-    const TVereditoDestino v = TRequisitosDestino().Valida(carcaca);
+    const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(carcaca);
     EXPECT_TRUE(v.aceito) << c.nome << ": " << v.mensagem.toStdString();
   }
 }
@@ -174,7 +174,7 @@ TEST_F(RequisitosDestino, RegistroDeAbateEncontradoPelaCaixaDoQuarto) {
   TCarcacaLida c = QuartoDa505();
   c.idRegistroAbate = 0;
   c.idCarcacaPesagem = 0;
-  const TVereditoDestino v = TRequisitosDestino().Valida(c);
+  const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(c);
   EXPECT_TRUE(v.aceito) << v.mensagem.toStdString();
   EXPECT_EQ(v.idRegistroAbate, 505);
   EXPECT_EQ(v.idCarcacaPesagem, 9505);
@@ -189,7 +189,7 @@ TEST_F(RequisitosDestino, CronologiaDeVariosDestinosEAMaisEstrita) {
       "(10, 10, 'A'), (11, 11, 'B'), (12, 12, 'C')");
   Sql("insert into terva_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_ordem_venda) "
       "values (100, 2, 210, 10), (101, 2, 210, 11), (102, 2, 210, 12)");
-  const TDemandaDestino d = TRequisitosDestino().Demanda(7);
+  const TDemandaDestino d = TRequisitosDestino(DataBase()).Demanda(7);
   EXPECT_TRUE(d.exigenciaCronologia);
   EXPECT_EQ(d.mesMininoCronologia, 12);
   EXPECT_EQ(d.mesMaximoCronologia, 30) << "a destination without the demand does not narrow it";
@@ -206,7 +206,7 @@ TEST_F(RequisitosDestino, CronologiaDeVariosDestinosEAMaisEstrita) {
     carcaca.habilitadoUE = false;
     carcaca.minimoMesesCronologia = c.minimo;
     carcaca.maximoMesesCronologia = c.maximo;
-    const TVereditoDestino v = TRequisitosDestino().Valida(carcaca);
+    const TVereditoDestino v = TRequisitosDestino(DataBase()).Valida(carcaca);
     EXPECT_EQ(v.aceito, c.aceito) << c.minimo << ".." << c.maximo << " " << v.mensagem.toStdString();
     if (!c.aceito) {
       EXPECT_TRUE(v.mensagem.contains(QStringLiteral("Cronologia de \"12 à 30\". \r")));

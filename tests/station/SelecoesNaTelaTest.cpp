@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "framework/TDataSet.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TNumEdit.h"
 #include "tests/station/CapturaFixture.h"
@@ -38,6 +39,31 @@ TEST_F(TSelecoesNaTela, TheClassificationListsHoldWhatTheUserMayWeigh) {
   EXPECT_EQ(tela.DBLookupComboBox1->currentData().toInt(), 1);
   EXPECT_EQ(tela.DBLookupComboBox2->count(), Valor(QStringLiteral("select count(*) from terva_pec.tipificacao_gado")).toInt());
   EXPECT_EQ(tela.DBLookupComboBox3->count(), Valor(QStringLiteral("select count(*) from terva_pec.qualidade_carcaca")).toInt());
+}
+
+// The combo offers only orders among the list's production rows: an order
+// dated today in a table programmed for another day used to be offered, and
+// choosing it left the rows, the totals and the recording on the order before.
+TEST_F(TSelecoesNaTela, TheComboOffersOnlyOrdersTheRowsRecordAgainst) {
+  Sql(QStringLiteral("update terva_pcp.tabela_pcp set data_programacao = data_programacao - interval '1 day' where id_tabela_pcp = 6"));
+  TSimuladorBalanca balanca({Quadro(1, true)});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  EXPECT_EQ(tela.Q_OrdemProducao->Linhas(), 7) << "the started orders of the day, order 15 among them";
+  EXPECT_EQ(tela.cmbOrdemProducao->findData(15.0), -1);
+  ASSERT_GT(tela.cmbOrdemProducao->count(), 1);
+  const TDataSet& linhas = *lista_->Q_PesagemDesossa;
+  const int campo = linhas.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  for (int i = 0; i < tela.cmbOrdemProducao->count(); ++i) {
+    bool entreAsLinhas = false;
+    for (int l = 0; l < linhas.Linhas(); ++l)
+      entreAsLinhas = entreAsLinhas || linhas.ValorNaLinha(l, campo).toDouble() == tela.cmbOrdemProducao->itemData(i).toDouble();
+    EXPECT_TRUE(entreAsLinhas) << tela.cmbOrdemProducao->itemText(i).toStdString();
+  }
+  // The last one offered, chosen: the rows the screen records against stand on it.
+  tela.cmbOrdemProducao->setFocus();
+  QTest::keyClick(tela.cmbOrdemProducao, Qt::Key_End);
+  EXPECT_EQ(lista_->Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble(),
+            tela.cmbOrdemProducao->currentData().toDouble());
 }
 
 // Another order chosen in the combo: the list's row, the totals, the piece

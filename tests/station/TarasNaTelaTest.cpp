@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -53,6 +54,22 @@ TEST_F(TTarasNaTela, TypingAProductChangesTheTareAndTheLiveNet) {
   // The next frame is netted with the product's tare.
   EXPECT_TRUE(EsperaAte([&] { return tela.Label22->text() == QLatin1String("10.000"); }));
   EXPECT_TRUE(dialogos.TextosExibidos().isEmpty());
+}
+
+// F8 leaves the weighing closed, as F1 then says: the next F1 opens it again.
+TEST_F(TTarasNaTela, AfterF8TheF1CaptionSaysWhatTheNextPressDoes) {
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("20")});
+  TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
+  for (int i = 0; i < 5; ++i) dialogos.RespondeMensagem(QMessageBox::Ok);
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(tela.ciclo.captura.Pesando);
+  EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
+  QTest::keyClick(&tela, Qt::Key_F8);
+  EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
+  EXPECT_FALSE(tela.ciclo.captura.Pesando);
+  QTest::keyClick(&tela, Qt::Key_F1);
+  EXPECT_TRUE(tela.ciclo.captura.Pesando);
+  EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
 }
 
 TEST_F(TTarasNaTela, RefusalsShowTheirMessageSetTheErrorAndKeepTheFocus) {
@@ -150,9 +167,9 @@ TEST_F(TTarasNaTela, TheProductsLastContainerOfTodayOnTheLineComesBack) {
                      "where codigo_produto = '2002';"
                      "insert into terva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, "
                      "sequencial_produto, peso, data_movimento, id_recipiente_industrial, qtde_vara) values "
-                     "(90001, 2, 1, 202, 20, now(), 3, 3), "
-                     "(90002, 2, 2, 202, 20, now() - interval '1 day', 1, 5), "
-                     "(90003, 10, 1, 202, 20, now(), 1, 4)"));
+                     "(90001, 2, 101, 202, 20, now(), 3, 3), "
+                     "(90002, 2, 102, 202, 20, now() - interval '1 day', 1, 5), "
+                     "(90003, 10, 101, 202, 20, now(), 1, 4)"));
   TSimuladorBalanca balanca({Quadro(20.0, true)});
   TF_PesagemDesossaDetalhe& tela = Abre(balanca.Porta());
   Digita(tela.Edit3, QStringLiteral("2002"));

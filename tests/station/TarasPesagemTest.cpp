@@ -264,45 +264,6 @@ TEST(ModoEntrada, ConfigurationChecksNameTheMissingPort) {
   EXPECT_TRUE(DecideModo(semPorta).erro.isEmpty());
 }
 
-TEST(ModoEntrada, EachModeLeavesItsScreenState) {
-  struct {
-    TModoEntrada modo;
-    bool panel3, etiqueta, panel9, f1, confirma, bloqueia, libera, recarrega;
-    const char* legenda;
-  } casos[] = {
-      {TModoEntrada::Balanca, true, false, true, true, false, true, false, true, "F1-E&ncerrar"},
-      {TModoEntrada::Manual, false, false, false, true, true, true, false, false, "F1-&Abrir"},
-      {TModoEntrada::Leitor, false, true, false, false, false, false, true, false, ""},
-      {TModoEntrada::LeitorBalanca, true, true, true, false, false, false, false, true, "F1-E&ncerrar"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(LetraModo(c.modo).toLatin1());
-    TEntradaModo e;
-    e.modo = c.modo;
-    e.parametroPeriferico = Perifericos("S", "COM1", "", "COM2", "S");
-    e.Q_FuncionarioAberto = true;
-    e.PERMITE_PESAGEM_DESOSSA_MANUAL = 1;
-    const TResultadoModo r = DecideModo(e);
-    ASSERT_TRUE(r.erro.isEmpty());
-    EXPECT_EQ(r.Panel3, c.panel3);
-    EXPECT_EQ(r.cbGancheiraHabilitado, c.panel3);
-    EXPECT_EQ(r.desmarcaGancheira, !c.panel3);
-    EXPECT_EQ(r.Panel_Etiqueta, c.etiqueta);
-    EXPECT_EQ(r.Panel9.value_or(true), c.panel9);
-    EXPECT_EQ(r.SpeedButton10Habilitado, c.f1);
-    EXPECT_EQ(r.SpeedButton10Legenda, QString::fromLatin1(c.legenda));
-    EXPECT_EQ(r.B_Confirma, c.confirma);
-    EXPECT_EQ(r.bloquearLeitor, c.bloqueia);
-    EXPECT_EQ(r.liberarLeitor, c.libera);
-    EXPECT_EQ(r.abrePortaLeitor, c.libera);
-    EXPECT_EQ(r.recarregaBalanca, c.recarrega);
-    EXPECT_EQ(r.pnlQtdManual, c.modo == TModoEntrada::Manual);
-    EXPECT_EQ(r.verifica_forma_entrada, c.modo != TModoEntrada::Manual);
-    EXPECT_EQ(r.taraEditavel.value_or(false), c.panel3);
-    EXPECT_TRUE(r.Nova_Pesagem);
-  }
-}
-
 TEST(ModoEntrada, KeyboardReaderTicksAndHidesTheManualLabelSwitch) {
   for (TModoEntrada modo : {TModoEntrada::Leitor, TModoEntrada::LeitorBalanca, TModoEntrada::Balanca}) {
     SCOPED_TRACE(LetraModo(modo).toLatin1());
@@ -343,26 +304,6 @@ TEST(ModoEntrada, ManualWeighingSwitchAndFixedTares) {
   EXPECT_TRUE(DecideModo(e).carregaProdutoDaOrdem);
   e.modo = TModoEntrada::Leitor;
   EXPECT_FALSE(DecideModo(e).carregaProdutoDaOrdem);
-}
-
-TEST(PesagemManual, SwitchAndExitRules) {
-  EXPECT_FALSE(ChkPesagemManualClick(true, 0).has_value());
-  const auto marcado = ChkPesagemManualClick(true, 1);
-  ASSERT_TRUE(marcado);
-  EXPECT_TRUE(marcado->Edit2Editavel && marcado->B_Confirma);
-  EXPECT_FALSE(marcado->b_Liga || marcado->Panel9 || marcado->Pesando);
-  const auto desmarcado = ChkPesagemManualClick(false, 1);
-  ASSERT_TRUE(desmarcado);
-  EXPECT_FALSE(desmarcado->Edit2Editavel || desmarcado->B_Confirma);
-  EXPECT_TRUE(desmarcado->b_Liga && desmarcado->Panel9 && desmarcado->Pesando);
-
-  EXPECT_TRUE(ConfirmaAoSairDoPeso(true, 0.001));
-  EXPECT_FALSE(ConfirmaAoSairDoPeso(true, 0));
-  EXPECT_FALSE(ConfirmaAoSairDoPeso(false, 5));
-  EXPECT_TRUE(ConfirmaAoSairDaQuantidade(TModoEntrada::Manual, 5, 1));
-  EXPECT_FALSE(ConfirmaAoSairDaQuantidade(TModoEntrada::Manual, 5, 0));
-  EXPECT_FALSE(ConfirmaAoSairDaQuantidade(TModoEntrada::Manual, 0, 3));
-  EXPECT_FALSE(ConfirmaAoSairDaQuantidade(TModoEntrada::Balanca, 5, 3));
 }
 
 }  // namespace

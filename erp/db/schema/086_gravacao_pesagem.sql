@@ -162,6 +162,23 @@ LANGUAGE sql STABLE AS $$
    LIMIT 1
 $$;
 
+---------------------------------------------------------------------------
+-- The order's lock of a confirmation: stations weighing for the same order
+-- take its next number, and decide what remains of it, one at a time. The
+-- key is the whole order id (no other advisory lock is taken in this
+-- database). A wait given in ms bounds every lock the rest of the
+-- transaction waits for, so a station never freezes behind another one:
+-- the wait ends with lock_not_available (55P03).
+CREATE FUNCTION terva_pec.pkg_pesagem_desossa__bloqueia_ordem(p_id_ordem_producao numeric, p_espera_ms integer)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  IF coalesce(p_espera_ms, 0) > 0 THEN
+    PERFORM set_config('lock_timeout', p_espera_ms || 'ms', true);
+  END IF;
+  PERFORM pg_advisory_xact_lock(p_id_ordem_producao::bigint);
+END
+$$;
+
 -- Result of one piece: situacao 'OK' or the refusal's code with its operator
 -- text and font size; on success what was written.
 CREATE TYPE terva_pec.resultado_peca AS (
@@ -319,7 +336,7 @@ BEGIN
   -- time: without this two of them read the same maximum and both write it.
   -- The lock lasts to the end of the confirmation's transaction, because
   -- the number written is only seen by the others once it commits.
-  PERFORM pg_advisory_xact_lock(hashtext('terva_pec.pesagem_desossa.numero'), p_id_ordem_producao::integer);
+  PERFORM terva_pec.pkg_pesagem_desossa__bloqueia_ordem(p_id_ordem_producao, NULL);
   r.numero := (SELECT coalesce(max(d.numero), 0) + 1 FROM terva_pec.pesagem_desossa d
                 WHERE d.id_ordem_producao = p_id_ordem_producao);
   r.peso := p_peso;

@@ -1,0 +1,263 @@
+// The confirmation unit on the demo plant, driven by snapshots with no
+// screen: what each snapshot records, refuses or fails, the label bytes at
+// the printer port, and that nothing is held or written when it refuses.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "host/Query.h"
+#include "station/ConfirmacaoPesagem.h"
+#include "tests/support/PesagemDemo.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+using M = TModoEntrada;
+
+class ConfirmacaoUnidade : public ::testing::Test {
+ public:
+  void Sql(const QString& comando) { TTestDatabase::Executa(modulo_->Host(), comando); }
+
+ protected:
+  void SetUp() override {
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    porta_ = pasta_.filePath(QStringLiteral("impressora.prn"));
+  }
+  void TearDown() override { modulo_.reset(); }
+
+  QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
+  int Pesagens() { return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt(); }
+  QByteArray Impresso() {
+    QFile f(porta_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // Order 1 of table 1 (Picanha, 1.970 kg standard) on the scale of line 1,
+  // printing the line's layout 7.
+  TInstantaneoConfirmacao Pronto(double peso = 1.97) const {
+    TInstantaneoConfirmacao e;
+    e.idOrdemProducao = 1;
+    e.idTabelaPcp = 1;
+    e.codigoProduto = QStringLiteral("2001");
+    e.portao.modo = M::Balanca;
+    e.portao.codigoProduto = e.codigoProduto;
+    e.portao.idTabelaPcp = 1;
+    e.familia.codigoProduto = e.codigoProduto;
+    e.familia.versaoControleEstoque = 2;
+    e.familia.idTabelaPcp = 1;
+    e.peso.modo = M::Balanca;
+    e.peso.pesoGravar = peso;
+    e.novaPesagem = true;
+    e.restantes.origem = QStringLiteral("P");
+    e.restantes.versaoControleEstoque = 2;
+    e.totais.ID_TABELA_PCP = 1;
+    e.totais.ID_ORDEM_PRODUCAO = 1;
+    e.totais.Edit3 = e.codigoProduto;
+    e.totais.CODIGO_PRODUTO_PRINCIPAL = e.codigoProduto;
+    e.totais.TIPO_LINHA = QStringLiteral("P");
+    e.totais.DATA_PRODUCAO = QDate::currentDate();
+    e.limitePesoMinimo = QStringLiteral("30");
+    e.limitePesoMaximo = QStringLiteral("10");
+    e.pesagem = PesagemDemo(QLatin1Char('B'), 0, 0, 0);
+    e.pesagem.idEnderecoAlmoxarifado = 103;  // not the line's own 101
+    e.etiquetaLinha = TDadosEtiquetaLinha{7, 1, QStringLiteral("Caixa Desossa - Linha (registros)"), 1};
+    e.portaImpressora = porta_;
+    return e;
+  }
+
+  TResultadoConfirmacao Confirma(const TInstantaneoConfirmacao& e, int esperaMs = 2000) {
+    TConfirmacaoPesagem unidade(DataBase());
+    unidade.DefineEsperaBloqueioMs(esperaMs);
+    return unidade.Confirma(e);
+  }
+
+  std::unique_ptr<TModuloNoBanco> modulo_;
+  QTemporaryDir pasta_;
+  QString porta_;
+};
+
+TEST_F(ConfirmacaoUnidade, ARefusedSnapshotWritesNothingAndPrintsNothing) {
+  struct {
+    const char* caso;
+    std::function<void(TInstantaneoConfirmacao&, ConfirmacaoUnidade&)> muda;
+    const char* mensagem;
+    int fonte;
+    bool formulario;
+    bool reiniciaCiclo;
+  } casos[] = {
+      {"concluded table",
+       [](TInstantaneoConfirmacao&, ConfirmacaoUnidade& t) {
+         t.Sql("update terva_pcp.tabela_pcp set situacao = 'C' where id_tabela_pcp = 1");
+       },
+       "Operação não Permitida! Ordem de Produção já conclúida! ", 27, false, false},
+      {"line layout inactive",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) { e.etiquetaLinha->etiquetaAtiva = 0; },
+       "O Layout (Caixa Desossa - Linha (registros)) encontra-se inativo! Por favor, verifique! ", 15, false, false},
+      {"line layout not configured",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) { e.etiquetaLinha->idLayout = QVariant(); },
+       "É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!", 15, false, false},
+      {"above the maximum (1.970 kg + 10 %)",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) { e.peso.pesoGravar = 2.168; },
+       "Peso Inválido !!! 2.17 acima do peso máximo 2.167", 16, true, true},
+      {"no lot on a yield-controlled row",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) { e.lote.utilizaRendimento = 1; },
+       "É necessário informar o Lote!!!", 20, true, false},
+      {"a lot the user may not use",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) {
+         e.lote = {1, QStringLiteral("P"), QStringLiteral("001"), 1, 1, QStringLiteral("NINGUEM"), 1, QVariant()};
+       },
+       "Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!", 12, true,
+       false},
+      {"a product outside the row's family, with yield control",
+       [](TInstantaneoConfirmacao& e, ConfirmacaoUnidade&) {
+         e.rendimento.utilizaRendimento = 1;
+         e.rendimento.idFamilia = 1;
+         e.rendimento.descFamilia = QStringLiteral("Cortes do Traseiro");
+       },
+       "Produto não permitido porque não pertence à Família Cortes do Traseiro!", 12, true, false},
+      {"the last piece already recorded by another station",
+       [](TInstantaneoConfirmacao&, ConfirmacaoUnidade& t) {
+         t.Sql("update terva_pcp.ordem_producao set quantidade = 3 * 1.97 where id_tabela_pcp = 1 and sequencial_produto = 201");
+       },
+       "Operação não Permitida! Quantidade de peças esgotada! ", 27, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TearDown();
+    SetUp();
+    TInstantaneoConfirmacao e = Pronto();
+    c.muda(e, *this);
+    const int antes = Pesagens();
+    const TResultadoConfirmacao r = Confirma(e);
+    ASSERT_TRUE(r.recusa);
+    EXPECT_EQ(r.recusa->mensagem, QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(r.recusa->tamanhoFonte, c.fonte);
+    EXPECT_EQ(r.recusa->formulario, c.formulario);
+    EXPECT_EQ(r.reiniciaCiclo, c.reiniciaCiclo);
+    EXPECT_FALSE(r.Confirmada());
+    EXPECT_TRUE(r.pecas.isEmpty());
+    EXPECT_FALSE(TransacaoAtiva());
+    EXPECT_EQ(Pesagens(), antes);
+    EXPECT_TRUE(Impresso().isEmpty());
+  }
+}
+
+TEST_F(ConfirmacaoUnidade, AnAcceptedSnapshotRecordsTheChosenAddressAndPrintsTheLayoutLabel) {
+  const TResultadoConfirmacao r = Confirma(Pronto(2.167));  // exactly on the maximum
+  ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+  ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+  ASSERT_TRUE(r.Confirmada());
+  ASSERT_EQ(r.pecas.size(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', id_ordem_producao, peso, id_endereco_almoxarifado, numero) "
+                                 "from terva_pec.pesagem_desossa where id_pesagem_desossa = %1")
+                      .arg(r.pecas[0].idPesagemDesossa, 0, 'f', 0))
+                .toString(),
+            QStringLiteral("1|2.167|103|4"));
+  // The layout's label, byte for byte what the printer took.
+  const QByteArray impresso = Impresso();
+  EXPECT_EQ(impresso, r.etiqueta);
+  EXPECT_TRUE(impresso.startsWith("^XA")) << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains("CX:00000004;PR:2001;OP:1;")) << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains("PL:2.167")) << impresso.toStdString();
+
+  // The same piece confirmed again without the scale going light records nothing.
+  TInstantaneoConfirmacao repetida = Pronto(2.167);
+  repetida.novaPesagem = false;
+  const TResultadoConfirmacao outra = Confirma(repetida);
+  EXPECT_TRUE(outra.reiniciaCiclo);
+  EXPECT_FALSE(outra.recusa);
+  EXPECT_TRUE(outra.pecas.isEmpty());
+}
+
+// Hook rack G1 read in mode "Leitor e Balança", its second carcass piece
+// already shipped: the first piece stays recorded with its label, and the
+// confirmation is still a refusal (no "Peso Confirmado!", no cycle reset).
+TEST_F(ConfirmacaoUnidade, ARefusalInsideAHookRackStandsAfterThePiecesBeforeIt) {
+  Sql("update terva_pcp.lote_entrada set expedido = 1 where numero_caixa = 'R000000000051121'");
+  TInstantaneoConfirmacao e = Pronto(180.0);
+  e.portao.modo = M::LeitorBalanca;
+  e.portao.utilizaQuebraFrioDesossa = 1;
+  e.peso.modo = M::LeitorBalanca;
+  e.peso.gancheira = true;
+  e.peso.spinGancheira = 3;
+  e.carcaca.idOrdemProducao = 1;
+  e.pesagem.formaEntrada = QLatin1Char('A');
+  e.pesagem.taraGancheira = 3.6;
+  const int pecas[][2] = {{511, 1}, {511, 2}, {512, 1}};
+  for (const auto& [registro, banda] : pecas) {
+    TPecaGancheira g;
+    g.sequencialProduto = 201;
+    g.idOrdemProducao = 1;
+    g.codbarEtiqueta = QStringLiteral("R%1%2%3").arg(registro, 13, 10, QLatin1Char('0')).arg(banda).arg(1);
+    g.idCarcacaPesagem = 9000 + registro;
+    g.idRegistroAbate = registro;
+    g.banda = banda;
+    g.tipoPeca = 1;
+    e.pesagem.resumoGancheira << g;
+  }
+  const TResultadoConfirmacao r = Confirma(e);
+  ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+  ASSERT_TRUE(r.recusa);
+  EXPECT_EQ(r.recusa->mensagem, QStringLiteral("Esta etiqueta ja foi expedida no sistema!!"));
+  ASSERT_EQ(r.pecas.size(), 1);
+  EXPECT_FALSE(r.Confirmada());
+  EXPECT_FALSE(r.reiniciaCiclo);
+  EXPECT_TRUE(r.chegouAGravacao);
+  EXPECT_FALSE(r.etiqueta.isEmpty());
+  EXPECT_EQ(Impresso(), r.etiqueta);
+}
+
+TEST_F(ConfirmacaoUnidade, ALayoutThatYieldsNoLabelRollsTheWeighingBack) {
+  Sql("update terva_ven.layout_exp set sql = sql || ' and 1 = 0' where id_layout_exp = 7");
+  const int antes = Pesagens();
+  const TResultadoConfirmacao r = Confirma(Pronto());
+  EXPECT_FALSE(r.Confirmada());
+  EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O Layout (Caixa Desossa - Linha (registros)) não gerou nenhuma "
+                                               "etiqueta para esta pesagem!")))
+      << r.erro.toStdString();
+  EXPECT_TRUE(r.erro.endsWith(kErroConfirmacao));
+  EXPECT_TRUE(r.pecaPendente);
+  EXPECT_EQ(Pesagens(), antes);
+  EXPECT_TRUE(Impresso().isEmpty());
+}
+
+// A station whose layout is missing is refused before it takes the order's
+// lock, so another station records at once; a station that does hold the
+// lock (its printer stalled) keeps the other one waiting at most the bound,
+// which then gets a message instead of freezing.
+TEST_F(ConfirmacaoUnidade, ASecondStationWaitsAtMostTheLockTimeout) {
+  TInstantaneoConfirmacao semLayout = Pronto();
+  semLayout.etiquetaLinha->idLayout = QVariant();
+  ASSERT_TRUE(Confirma(semLayout).recusa);
+  QSqlDatabase outra = modulo_->Banco().Conecta(QStringLiteral("segunda_estacao"));
+  {
+    QElapsedTimer relogio;
+    relogio.start();
+    TTransacao segunda(outra);
+    TQuery(QStringLiteral("select terva_pec.pkg_pesagem_desossa__bloqueia_ordem(1, 500)"), outra).Exec();
+    EXPECT_LT(relogio.elapsed(), 400);
+    segunda.Rollback();
+  }
+
+  TTestDatabase::Executa(outra, QStringLiteral("begin"));
+  TTestDatabase::Executa(outra, QStringLiteral("select terva_pec.pkg_pesagem_desossa__bloqueia_ordem(1, null)"));
+  QElapsedTimer relogio;
+  relogio.start();
+  const TResultadoConfirmacao r = Confirma(Pronto(), 300);
+  const qint64 esperou = relogio.elapsed();
+  TTestDatabase::Executa(outra, QStringLiteral("rollback"));
+  EXPECT_GE(esperou, 300);
+  EXPECT_LT(esperou, 3000);
+  EXPECT_EQ(r.erro, kOrdemEmUso + QLatin1Char('\r') + kErroConfirmacao);
+  EXPECT_TRUE(r.pecas.isEmpty());
+  EXPECT_FALSE(TransacaoAtiva());
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("segunda_estacao"));
+}
+
+}  // namespace
