@@ -134,7 +134,8 @@ constexpr int kAmostraIdas = 50;
 // What a station's screen holds for each weighing: order 1 of the demo plant
 // (Picanha, a plain weighing) and order 15 (a Traseiro quartered
 // automatically: a quartering, its box, its stock entry and the box consumed
-// at once), taken in turns, on the scale of line 1, with the line's label.
+// at once), the scale giving the two cuts in turns, on line 1, with the
+// line's label.
 struct TPlantaCarga {
   struct TOrdem {
     double id = 0;
@@ -182,9 +183,10 @@ TPlantaCarga LePlanta(QSqlDatabase& db) {
   return p;
 }
 
-TInstantaneoConfirmacao Instantaneo(const TOpcoesEstacao& o, const TPlantaCarga& planta, int vez, double peso,
+TInstantaneoConfirmacao Instantaneo(const TOpcoesEstacao& o, const TPlantaCarga& planta, double peso,
                                     const QString& porta) {
-  const TPlantaCarga::TOrdem& ordem = planta.ordens[vez % 2];
+  // The operator weighs a Traseiro for its order and a Picanha for the other.
+  const TPlantaCarga::TOrdem& ordem = planta.ordens[peso > 20 ? 1 : 0];
   TInstantaneoConfirmacao e;
   e.idOrdemProducao = ordem.id;
   e.idTabelaPcp = ordem.idTabelaPcp;
@@ -320,7 +322,7 @@ class TEstacao {
     if (feitas_ >= o_.pesagens) return;
     const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
     if (!r.ConfirmaAgora) return;
-    const TResultadoConfirmacao g = unidade_.Confirma(Instantaneo(o_, planta_, vez_++, ciclo_.captura.Peso_Gravar, porta_));
+    const TResultadoConfirmacao g = unidade_.Confirma(Instantaneo(o_, planta_, ciclo_.captura.Peso_Gravar, porta_));
     const auto fim = TRelogio::now();
     ciclo_.Confirmada();
     if (!g.Confirmada()) {
@@ -369,7 +371,7 @@ class TEstacao {
   std::unique_ptr<TConexaoBalanca> balanca_;
   std::unique_ptr<TContadorIdasVoltas> contador_;
   TCicloPesagem ciclo_;
-  int vez_ = 0, feitas_ = 0, falhas_ = 0, pecas_ = 0;
+  int feitas_ = 0, falhas_ = 0, pecas_ = 0;
   int idas_ = 0, pecasAmostra_ = 0;  // round trips over the first pieces
   qint64 inicioEpoca_ = 0, fimEpoca_ = 0;  // the station's span, comparable across processes
   std::vector<double> ateEtiqueta_, ateCommit_;
@@ -540,7 +542,7 @@ int main(int argc, char** argv) {
       "stable frame to the label bytes at printer-sim and to the commit (p50/p99), the database round trips per "
       "weighing (libpq protocol trace), then checks and prints the invariants of the database and the printers. "
       "Exits 1 when an invariant fails (or a station failed or died unexpectedly), 2 on a set-up error.\n"
-      "Weighings alternate between order 1 (Picanha) and order 15 (a Traseiro quartered automatically) of the demo "
+      "The scale gives a Picanha (order 1) and a Traseiro quartered automatically (order 15) in turns, of the demo "
       "plant; terminals are named LOAD-NNN.\n"
       "DEBONING_KILL_AT=name:n kills a station at the n-th passage of a named moment of the recording "
       "(antes-transacao, antes-bloco, apos-bloco, antes-impressao, antes-commit, apos-commit)."));
