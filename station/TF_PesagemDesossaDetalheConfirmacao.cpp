@@ -114,7 +114,8 @@ TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
   e.peso.pesagemManual = ciclo.chaves.PesagemManual;
   e.peso.pesoGravar = ciclo.captura.Peso_Gravar;
   e.peso.pesoDigitado = Edit2->Value();
-  e.leituraEm = ultimaLeituraEm_;
+  const bool digitado = modo == TModoEntrada::Manual || modo == TModoEntrada::Leitor || e.peso.pesagemManual;
+  if (!digitado) e.leituraEm = ultimaLeituraEm_;
   e.novaPesagem = ciclo.captura.Nova_Pesagem;
 
   e.restantes.origem = Ordem("ORIGEM").toString();
