@@ -74,9 +74,9 @@ TEST_F(ConfirmacaoPesagem, WholeGramLimitsAreAcceptedExactly) {
       ++limites;
     }
   EXPECT_GT(limites, 20);
-  const TLimitesPeso issue = TConfirmacaoPesagem::LimitesDoPadrao(QStringLiteral("0.600"), 30, 10);
-  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.66, issue)), QStringLiteral("<aceita>"));
-  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.661, issue)),
+  const TLimitesPeso picanha = TConfirmacaoPesagem::LimitesDoPadrao(QStringLiteral("0.600"), 30, 10);
+  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.66, picanha)), QStringLiteral("<aceita>"));
+  EXPECT_EQ(Texto(TConfirmacaoPesagem::AvaliaPeso(M::Balanca, 1, 0.661, picanha)),
             QStringLiteral("Peso Inválido !!! 0.66 acima do peso máximo 0.66"));
 }
 
