@@ -38,6 +38,7 @@ class TDataSet;
 class TNumEdit;
 class TF_PesagemDesossa;
 class TPreviaEtiqueta;
+class TF_PesagemQuarteioImpressora;
 struct TEtiquetasConfirmacao;
 struct TEntradaPortao;
 struct TEntradaPeso;
@@ -69,6 +70,8 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QFrame* pnlParar;
   QToolButton* b_parar;
   QToolButton* btnOp;
+  QToolButton* b_Impressora;   // "&Impressora"
+  QToolButton* B_CarregarGRF;  // "&Carregar GRF"
 
   // Order, product and lot.
   QLabel* lblTerminal;
@@ -193,6 +196,13 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void LeituraFixa(const TLeituraFixa& leitura);
   TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
 
+  // ---- Printer (TF_PesagemDesossaDetalheImpressora.cpp) ----
+  // Owned by the screen: its port is where every label of the screen goes.
+  TF_PesagemQuarteioImpressora* F_Impressora = nullptr;
+  QString PortaImpressora() const;
+  void b_ImpressoraClick();
+  void B_CarregarGRFClick();
+
   // ---- Confirmation (TF_PesagemDesossaDetalheConfirmacao.cpp) ----
   // The sender is the scale connection when a PRT1 answer confirms.
   void B_ConfirmaClick(QObject* sender);
@@ -223,6 +233,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool Funcionario(const char* campo) const;
   void ConectaEventos();
   void ConectaBotoesDaBarra();
+  void CriaImpressora();
+  void MostraImpressora();
 
   // Set-up.
   void AplicaFormaEntradaInicial();

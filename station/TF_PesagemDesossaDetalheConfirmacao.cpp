@@ -39,7 +39,6 @@ const QEvent::Type kAtividadeOperador = QEvent::Type(QEvent::User + 1);
 constexpr int kEsperaPrt1Ms = 3000;
 
 // The station's label printer: the port file of the station's folder.
-QString PortaImpressoraEstacao() { return arquivos_porta::LePortaImpressoraIni(QStringLiteral("TSPRN")); }
 
 }  // namespace
 
@@ -296,7 +295,7 @@ TPesagemConfirmada TF_PesagemDesossaDetalhe::MontaPesagem(double idPesagem, doub
 }
 
 void TF_PesagemDesossaDetalhe::PreparaEtiquetas(TEtiquetasConfirmacao& saida) const {
-  saida.porta = PortaImpressoraEstacao();
+  saida.porta = PortaImpressora();
   const QVariant ordem = Ordem("ID_ORDEM_PRODUCAO");
   const TConfirmacaoPesagem::TEtiquetaDestino destino = TConfirmacaoPesagem().EtiquetaDestino(ordem);
   if (destino.imprime) {
