@@ -47,7 +47,7 @@ TPesagemConfirmada Pesagem(double ordem, double produto, int pecas) {
 // order 15 a Traseiro quartered automatically (quartering, box, stock entry).
 void BM_Confirmacao(benchmark::State& state) {
   QTemporaryDir pasta;
-  TSaidaEtiquetaPorta saida(pasta.filePath(QStringLiteral("impressora.txt")));
+  TSaidaEtiquetaPorta saida(QStringLiteral("file:") + pasta.filePath(QStringLiteral("impressora.txt")));
   TGravacaoPesagem gravacao(saida);
   const TPesagemConfirmada p = Pesagem(double(state.range(0)), double(state.range(1)), int(state.range(2)));
 
