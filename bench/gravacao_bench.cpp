@@ -71,7 +71,7 @@ void BM_Confirmacao(benchmark::State& state) {
   const int pecas = int(state.range(1));
   const TInstantaneoConfirmacao e =
       Instantaneo(double(state.range(0)), picanha ? 1 : 6, picanha ? QStringLiteral("2001") : QStringLiteral("1001"),
-                  pecas, picanha ? 2.0 * pecas + 0.001 : 60.0, pasta.filePath(QStringLiteral("impressora.prn")));
+                  pecas, picanha ? 2.0 * pecas + 0.001 : 60.0, QStringLiteral("file:") + pasta.filePath(QStringLiteral("impressora.prn")));
   TConfirmacaoPesagem unidade(DataBase());
 
   constexpr int kAmostrasIdas = 20;

@@ -1,5 +1,7 @@
 #include "labels/CodigoBarrasZpl.h"
 
+#include "labels/Code128Zpl.h"
+
 #include <zint.h>
 
 #include <memory>
@@ -86,19 +88,16 @@ TSimboloZpl CodificaSimboloZpl(TTipoCodigoZpl tipo, const QByteArray& dados, con
   return resultado;
 }
 
-QByteArray DadosCode128Zpl(const QByteArray& campo) {
-  QByteArray dados;
-  for (qsizetype i = 0; i < campo.size(); ++i) {
-    if (campo[i] != '>' || i + 1 >= campo.size()) {
-      dados += campo[i];
-      continue;
-    }
-    const char codigo = campo[++i];
-    if (codigo == '<' || codigo == '0') dados += '>';
-    else if (codigo == '=') dados += '~';
-    // The other codes (subset starts and shifts, FNC1-4) carry no data character.
-  }
-  return dados;
+TSimboloZpl SimboloCode128Zpl(const QByteArray& campo) {
+  const TCode128Zpl codigo = CodificaCode128Zpl(campo);
+  TSimboloZpl resultado;
+  resultado.Modulos = ModulosCode128(codigo.Valores);
+  resultado.Largura = int(resultado.Modulos.size());
+  resultado.Linhas = 1;
+  resultado.TextoLegivel = QString::fromLatin1(codigo.Legivel);
+  resultado.Erro = codigo.Aviso;
+  resultado.Valido = true;
+  return resultado;
 }
 
 TDadosQrZpl DadosQrZpl(const QByteArray& campo, int nivelPadrao) {

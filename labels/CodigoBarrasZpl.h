@@ -29,11 +29,8 @@ struct TOpcoesSimboloZpl {
 
 TSimboloZpl CodificaSimboloZpl(TTipoCodigoZpl tipo, const QByteArray& dados, const TOpcoesSimboloZpl& opcoes = {});
 
-// Code 128 field data of ^BC in its normal mode: the invocation codes (">;"
-// start C, ">:" start B, ">5" switch to C...) only choose subsets, so they go
-// and the characters they stand for (">< " is ">", ">=" is "~") stay. zint
-// picks its own subsets; the symbol decodes to the same data.
-QByteArray DadosCode128Zpl(const QByteArray& campo);
+// ^BC in its normal mode, subsets as the field data names them (Code128Zpl.h).
+TSimboloZpl SimboloCode128Zpl(const QByteArray& campo);
 
 // ^BQ field data: "QA,data" (error correction Q, automatic input) or
 // "MM,Adata" / "MM,B0004data" (manual input with a character mode).

@@ -57,6 +57,19 @@ const char* TEnvioGRF::SqlLayoutsUtilizados() {
          " order by l.id_layout_exp";
 }
 
+void TEnvioGRF::PropoeLayoutsDaOrdem(const QVariant& idOrdemProducao, const QVariant& layoutDestino,
+                                     const QVariant& layoutLinha) {
+  LimpaClausulaIn(kChaveLayouts);
+  if (!layoutDestino.isNull()) GravaClausulaIn(kChaveLayouts, layoutDestino);
+  TQuery materiais(QStringLiteral("select distinct m.id_layout_exp\n"
+                                  "  from terva_pec.pesagem_desossa p\n"
+                                  "  join terva_mat.material m on m.codigo_material = p.codigo_material\n"
+                                  " where p.id_ordem_producao = :id_ordem_producao and m.id_layout_exp is not null"));
+  materiais.Bind(QStringLiteral("id_ordem_producao"), idOrdemProducao).Exec();
+  while (materiais.Next()) GravaClausulaIn(kChaveLayouts, materiais.Value(0));
+  if (!layoutLinha.isNull()) GravaClausulaIn(kChaveLayouts, layoutLinha);
+}
+
 void TEnvioGRF::Abre() {
   pacotes_.clear();
   TQuery todos(QStringLiteral("select p.* from terva_pcp.pacote_grf p order by p.id_pacote_grf"));

@@ -4,6 +4,7 @@
 // sending of the chosen packages' files with one committed log row per file
 // actually printed.
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 struct TPacoteGRF {
@@ -18,6 +19,12 @@ class TEnvioGRF {
   static constexpr int kChaveLayouts = 99;
   // Key 1: the packages chosen for sending.
   static constexpr int kChavePacotes = 1;
+
+  // Key 99 := the layouts the weighing screen's order prints with: its
+  // slaughter destination's layout, the layouts of the materials weighed on
+  // the order, and the line's entry label layout (null ids left out).
+  static void PropoeLayoutsDaOrdem(const QVariant& idOrdemProducao, const QVariant& layoutDestino,
+                                   const QVariant& layoutLinha);
 
   // Every package, ordered by id, those linked to a layout of key 99 selected.
   void Abre();

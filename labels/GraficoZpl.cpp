@@ -1,6 +1,6 @@
 #include "labels/GraficoZpl.h"
 
-#include <QtEndian>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -51,6 +51,25 @@ QByteArray BytesDeNibbles(const QByteArray& nibbles, qsizetype totalBytes) {
   return bytes;
 }
 
+// Inflates at most limite bytes: a label may declare a small graphic and carry
+// a stream that would expand to gigabytes, and the screen previews every
+// label it prints. What the stream holds beyond the declared size is never made.
+QByteArray InflaAte(const QByteArray& comprimido, qsizetype limite) {
+  QByteArray saida(limite, '\0');
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(comprimido.constData()));
+  z.avail_in = uInt(comprimido.size());
+  z.next_out = reinterpret_cast<Bytef*>(saida.data());
+  z.avail_out = uInt(limite);
+  int r = Z_OK;
+  while (r == Z_OK && z.avail_out > 0) r = inflate(&z, Z_NO_FLUSH);
+  const qsizetype feito = limite - qsizetype(z.avail_out);
+  inflateEnd(&z);
+  saida.truncate(feito);
+  return saida;
+}
+
 // ":Z64:<base64 of a zlib stream>:<crc>" or ":B64:<base64>:<crc>".
 QByteArray DecodificaBase64Zpl(const QByteArray& dados, qsizetype totalBytes) {
   const bool comprimido = dados.startsWith(":Z64:");
@@ -58,12 +77,7 @@ QByteArray DecodificaBase64Zpl(const QByteArray& dados, qsizetype totalBytes) {
   const qsizetype fim = corpo.indexOf(':');
   if (fim >= 0) corpo.truncate(fim);
   QByteArray bytes = QByteArray::fromBase64(corpo);
-  if (comprimido) {
-    // qUncompress wants the expected size first, big-endian.
-    QByteArray comTamanho(4, '\0');
-    qToBigEndian(quint32(totalBytes), comTamanho.data());
-    bytes = qUncompress(comTamanho + bytes);
-  }
+  if (comprimido) return InflaAte(bytes, totalBytes);
   bytes.truncate(totalBytes);
   return bytes;
 }

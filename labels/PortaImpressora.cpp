@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <string.h>
+#include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -117,14 +118,48 @@ void EnviaTudo(int fd, const QByteArray& dados, const QDeadlineTimer& prazo, boo
 
 // ---- network printer, raw port ----
 
-int Conecta(const QString& host, quint16 porta, const QDeadlineTimer& prazo) {
-  addrinfo dica{};
-  dica.ai_family = AF_UNSPEC;
-  dica.ai_socktype = SOCK_STREAM;
-  addrinfo* enderecos = nullptr;
-  const QByteArray servico = QByteArray::number(porta);
-  if (const int r = ::getaddrinfo(host.toUtf8().constData(), servico.constData(), &dica, &enderecos); r != 0)
+// The name lookup counts against the job's bound like the rest: a dead DNS
+// server must not hold a weighing past it. Asked through glibc's
+// asynchronous lookup, whose threads run no code of this library, so an
+// unload never meets a lookup still waiting in our code.
+addrinfo* Resolve(const QString& host, quint16 porta, const QDeadlineTimer& prazo) {
+  struct TPedido {
+    QByteArray nome, servico;
+    addrinfo dica{};
+    gaicb bloco{};
+  };
+  auto* pedido = new TPedido;
+  pedido->nome = host.toUtf8();
+  pedido->servico = QByteArray::number(porta);
+  pedido->dica.ai_family = AF_UNSPEC;
+  pedido->dica.ai_socktype = SOCK_STREAM;
+  pedido->bloco = {pedido->nome.constData(), pedido->servico.constData(), &pedido->dica, nullptr, {}};
+  gaicb* lista[] = {&pedido->bloco};
+  if (const int r = ::getaddrinfo_a(GAI_NOWAIT, lista, 1, nullptr); r != 0) {
+    delete pedido;
     Falha(TEtapaPorta::Abrir, QString::fromLocal8Bit(gai_strerror(r)));
+  }
+  int r = EAI_INPROGRESS;
+  while ((r = ::gai_error(&pedido->bloco)) == EAI_INPROGRESS && !prazo.hasExpired()) {
+    const qint64 ms = qMax<qint64>(prazo.remainingTime(), 1);
+    const timespec espera{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    const gaicb* aguardados[] = {&pedido->bloco};
+    ::gai_suspend(aguardados, 1, &espera);
+  }
+  if (r == EAI_INPROGRESS) {
+    // A lookup that cannot be cancelled still writes into the request: it
+    // is left to it, a few bytes, rather than freed under its feet.
+    if (::gai_cancel(&pedido->bloco) == EAI_CANCELED) delete pedido;
+    Falha(TEtapaPorta::Abrir, QStringLiteral("o nome %1 não foi resolvido a tempo").arg(host));
+  }
+  addrinfo* enderecos = pedido->bloco.ar_result;
+  delete pedido;
+  if (r != 0) Falha(TEtapaPorta::Abrir, QString::fromLocal8Bit(gai_strerror(r)));
+  return enderecos;
+}
+
+int Conecta(const QString& host, quint16 porta, const QDeadlineTimer& prazo) {
+  addrinfo* enderecos = Resolve(host, porta, prazo);
   QString ultimoErro = QStringLiteral("sem endereço");
   int fd = -1;
   for (addrinfo* a = enderecos; a && fd < 0; a = a->ai_next) {
@@ -182,16 +217,60 @@ void EscreveRede(const TDestinoPorta& destino, const QByteArray& dados, const QD
 
 // ---- device or file ----
 
-void EscreveDispositivo(const QString& caminho, const QByteArray& dados, const QDeadlineTimer& prazo) {
-  const QByteArray nativo = QFile::encodeName(caminho);
+// A character device may take the bytes and still be sending them: a USB
+// printer's driver completes a non-blocking write as soon as the transfer is
+// queued, and cancels what is in flight when the last descriptor closes. The
+// job is out only when the device says it is: the transfer done (POLLOUT on
+// the printer class driver), the serial queue empty, the pipe read.
+int PendenteNoDispositivo(int fd) {
+  int pendente = 0;
+  if (::isatty(fd)) return ::ioctl(fd, TIOCOUTQ, &pendente) == 0 ? pendente : 0;
   struct stat st {};
-  const bool existe = ::stat(nativo.constData(), &st) == 0;
-  const bool arquivoComum = !existe || S_ISREG(st.st_mode);
-  int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  if (arquivoComum) flags |= O_CREAT | O_TRUNC;
-  const int fd = ::open(nativo.constData(), flags, 0644);
-  if (fd < 0) Falha(TEtapaPorta::Abrir, TextoErrno(errno));
-  TDescritor dispositivo(fd);
+  if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) return ::ioctl(fd, FIONREAD, &pendente) == 0 ? pendente : 0;
+  return 0;
+}
+
+// A printer port that answers the parallel-port status (the USB printer
+// class does) also tells when it cannot print what it took.
+void ConfereEstadoImpressora(int fd) {
+  int estado = 0;
+  if (::ioctl(fd, LPGETSTATUS, &estado) != 0) return;  // not a printer port: nothing to ask
+  if (estado & LP_POUTPA) Falha(TEtapaPorta::Escrever, QStringLiteral("impressora sem papel"));
+  if (!(estado & LP_PERRORP)) Falha(TEtapaPorta::Escrever, QStringLiteral("impressora em erro"));
+  if (!(estado & LP_PSELECD)) Falha(TEtapaPorta::Escrever, QStringLiteral("impressora fora de linha"));
+}
+
+void EsperaSaida(int fd, qsizetype total, const QDeadlineTimer& prazo) {
+  const auto naoSaiu = [&](qsizetype pendente) {
+    Falha(TEtapaPorta::Escrever,
+          QStringLiteral("%1 de %2 bytes não saíram pela porta").arg(pendente).arg(total));
+  };
+  if (!Espera(fd, POLLOUT, prazo)) naoSaiu(qMax(PendenteNoDispositivo(fd), 1));
+  for (int pendente; (pendente = PendenteNoDispositivo(fd)) > 0;) {
+    if (prazo.hasExpired()) naoSaiu(pendente);
+    ::usleep(2000);
+  }
+  ConfereEstadoImpressora(fd);
+}
+
+// A device path must name something that exists and is not a plain file: a
+// missing USB printer must not turn into a file where its node belongs, nor
+// a mistyped name into a file in the current folder.
+int AbreDispositivo(const QString& caminho) {
+  const QByteArray nativo = QFile::encodeName(caminho);
+  const int fd = ::open(nativo.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Falha(TEtapaPorta::Abrir, QStringLiteral("%1: %2").arg(caminho, TextoErrno(errno)));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    ::close(fd);
+    Falha(TEtapaPorta::Abrir, QStringLiteral("%1 não é um dispositivo de impressora").arg(caminho));
+  }
+  return fd;
+}
+
+void EscreveDispositivo(const QString& caminho, const QByteArray& dados, const QDeadlineTimer& prazo) {
+  TDescritor dispositivo(AbreDispositivo(caminho));
+  const int fd = dispositivo.fd();
   // A serial line must pass the label through untouched (no CR added to LF).
   if (::isatty(fd)) {
     termios t{};
@@ -201,16 +280,23 @@ void EscreveDispositivo(const QString& caminho, const QByteArray& dados, const Q
     }
   }
   EnviaTudo(fd, dados, prazo, false);
-  if (::isatty(fd)) {
-    for (int pendente = 1; ::ioctl(fd, TIOCOUTQ, &pendente) == 0 && pendente > 0;) {
-      if (prazo.hasExpired())
-        Falha(TEtapaPorta::Escrever, QStringLiteral("%1 bytes não saíram pela porta").arg(pendente));
-      ::usleep(2000);
-    }
-  } else if (arquivoComum && ::fsync(fd) != 0) {
-    Falha(TEtapaPorta::Escrever, TextoErrno(errno));
-  }
+  EsperaSaida(fd, dados.size(), prazo);
   dispositivo.Fecha();
+}
+
+// "file:PATH", the one form that makes a file: it keeps the label as a
+// device would (the last job), and never follows a link planted in its place.
+void EscreveArquivo(const QString& caminho, const QByteArray& dados, const QDeadlineTimer& prazo) {
+  const QByteArray nativo = QFile::encodeName(caminho);
+  const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) Falha(TEtapaPorta::Abrir, QStringLiteral("%1: %2").arg(caminho, TextoErrno(errno)));
+  TDescritor arquivo(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    Falha(TEtapaPorta::Abrir, QStringLiteral("%1 não é um arquivo comum").arg(caminho));
+  EnviaTudo(fd, dados, prazo, false);
+  if (::fsync(fd) != 0) Falha(TEtapaPorta::Escrever, TextoErrno(errno));
+  arquivo.Fecha();
 }
 
 // ---- print queue ----
@@ -242,13 +328,20 @@ void EscreveFila(const QString& fila, const QByteArray& dados, QDeadlineTimer pr
   }
   const int job = cupsCreateJob(c.http, nome.constData(), "etiqueta", 0, nullptr);
   if (job <= 0) Falha(TEtapaPorta::Criar, ErroCups());
-  if (cupsStartDocument(c.http, nome.constData(), job, "etiqueta", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
-    Falha(TEtapaPorta::Criar, ErroCups());
-  if (cupsWriteRequestData(c.http, dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE) {
+  // A job that was created and then failed is cancelled, so no half label
+  // waits in the queue to print later.
+  const auto falhaCancelando = [&](TEtapaPorta etapa) {
+    const QString erro = ErroCups();
     cupsCancelJob2(c.http, nome.constData(), job, 0);
-    Falha(TEtapaPorta::Escrever, ErroCups());
-  }
-  if (cupsFinishDocument(c.http, nome.constData()) != IPP_STATUS_OK) Falha(TEtapaPorta::Fechar, ErroCups());
+    Falha(etapa, erro);
+  };
+  if (cupsStartDocument(c.http, nome.constData(), job, "etiqueta", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+    falhaCancelando(TEtapaPorta::Criar);
+  if (cupsWriteRequestData(c.http, dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE)
+    falhaCancelando(TEtapaPorta::Escrever);
+  // Every "successful-ok-..." status (0x0000-0x00ff) is a spooled job.
+  if (cupsFinishDocument(c.http, nome.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    falhaCancelando(TEtapaPorta::Fechar);
 }
 
 QString DoAmbiente(const QString& nome) {
@@ -265,6 +358,7 @@ TDestinoPorta ResolvePorta(const QString& nome) {
     const QString fila = limpo.mid(5).trimmed();
     return {fila.isEmpty() ? TTipoPorta::FilaPadrao : TTipoPorta::FilaNomeada, fila, 0};
   }
+  if (maiusculo.startsWith(QLatin1String("FILE:"))) return {TTipoPorta::Arquivo, limpo.mid(5), 0};
   if (maiusculo.startsWith(QLatin1String("TCP://"))) {
     const QUrl url(limpo);
     return {TTipoPorta::Rede, url.host(), quint16(url.port(9100))};
@@ -304,5 +398,7 @@ void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
       return EscreveRede(destino, dados, prazo);
     case TTipoPorta::Dispositivo:
       return EscreveDispositivo(destino.alvo, dados, prazo);
+    case TTipoPorta::Arquivo:
+      return EscreveArquivo(destino.alvo, dados, prazo);
   }
 }

@@ -7,7 +7,9 @@
 //   "PRN"              the device set in DEBONING_PRN, else the default queue
 //   "LPTn"             DEBONING_LPTn, else /dev/usb/lp{n-1}
 //   "COMn"             the serial device of the port-name table
-//   anything else      a device or file path (a file is created)
+//   "file:CAMINHO"     a plain file, created or overwritten (tests, captures)
+//   anything else      a device path, which must exist and be a device: a
+//                      name that matches nothing is refused, never created
 // Labels are printer language already, so queues receive them raw. A write
 // succeeds only when every byte was taken by the printer side within the
 // time limit; a refusal, a dropped connection or a printer that stops taking
@@ -17,7 +19,7 @@
 
 #include "host/Erros.h"
 
-enum class TTipoPorta { FilaPadrao, FilaNomeada, Rede, Dispositivo };
+enum class TTipoPorta { FilaPadrao, FilaNomeada, Rede, Dispositivo, Arquivo };
 
 struct TDestinoPorta {
   TTipoPorta tipo = TTipoPorta::Dispositivo;

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QThreadPool>
 
+#include <utility>
+
 #include <memory>
 
 #include "framework/ErroNaoTratado.h"
@@ -88,6 +90,28 @@ void TPreviaEtiqueta::resizeEvent(QResizeEvent* evento) {
   if (!trabalhando_ && !pronta_.Etiqueta.isNull()) Inicia();
 }
 
+namespace {
+// The module's own workers, not Qt's global pool: the host unloads the
+// module's code with the library, so every drawing must have ended by then
+// (EncerraPrevias), and the global pool belongs to the host.
+QThreadPool*& PoolGuardado() {
+  static QThreadPool* pool = nullptr;
+  return pool;
+}
+}  // namespace
+
+QThreadPool& PoolPrevias() {
+  if (!PoolGuardado()) PoolGuardado() = new QThreadPool;
+  return *PoolGuardado();
+}
+
+void EncerraPrevias() {
+  QThreadPool* pool = std::exchange(PoolGuardado(), nullptr);
+  if (!pool) return;
+  pool->waitForDone();
+  delete pool;
+}
+
 void TPreviaEtiqueta::Inicia() {
   auto promessa = std::make_shared<QPromise<TPreviaPronta>>();
   vigia_.setFuture(promessa->future());
@@ -106,7 +130,7 @@ void TPreviaEtiqueta::Inicia() {
   reescalar_ = false;
   promessa->start();
   // The worker owns copies only: a screen closed meanwhile loses nothing.
-  QThreadPool::globalInstance()->start([promessa, trabalho = std::move(trabalho)] {
+  PoolPrevias().start([promessa, trabalho = std::move(trabalho)] {
     try {
       promessa->addResult(trabalho());
     } catch (...) {

@@ -35,6 +35,12 @@ TPreviaPronta PreparaPrevia(const QByteArray& dados, const QSize& tamanho, const
 // The label scaled to fit tamanho, keeping its proportions.
 QImage ReduzEtiqueta(const QImage& etiqueta, const QSize& tamanho);
 
+class QThreadPool;
+// The workers that draw previews, and their end: every drawing started has
+// finished when EncerraPrevias returns, so the module's code can go.
+QThreadPool& PoolPrevias();
+void EncerraPrevias();
+
 class TPreviaEtiqueta : public QFrame {
   Q_OBJECT
  public:

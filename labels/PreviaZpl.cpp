@@ -264,6 +264,7 @@ struct TFormato {
   int AlturaBarras = 10;
   int PaginaCodigo = 0;
   bool Invertida = false;  // ^POI
+  bool Reverso = false;    // ^LRY: every field reverses what lies under it
   QPointF ProximaPosicao;  // where a ^FT without coordinates continues
 };
 
@@ -304,8 +305,13 @@ QTransform TransformacaoCampo(const TCampo& campo, const TDesenhoCampo& desenho)
 
 // --------------------------------------------------------------- text fields
 
-QStringList QuebraLinhas(const QString& texto, const TFonteDesenho& fonte, const TBlocoTexto& bloco) {
-  QStringList linhas;
+struct TLinhaBloco {
+  QString Texto;
+  bool FimParagrafo = false;  // a justified block leaves these lines ragged
+};
+
+QList<TLinhaBloco> QuebraLinhas(const QString& texto, const TFonteDesenho& fonte, const TBlocoTexto& bloco) {
+  QList<TLinhaBloco> linhas;
   // Inside a field block "\&" ends a line and "\\" is a backslash.
   QString marcado = texto;
   marcado.replace(QLatin1String("\\\\"), QString(QChar(0xE000)));
@@ -316,15 +322,32 @@ QStringList QuebraLinhas(const QString& texto, const TFonteDesenho& fonte, const
       const QString candidata = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
       const double recuo = linhas.isEmpty() ? 0 : bloco.Recuo;
       if (!linha.isEmpty() && fonte.Largura(candidata) + recuo > bloco.Largura) {
-        linhas << linha;
+        linhas.append({linha, false});
         linha = palavra;
       } else {
         linha = candidata;
       }
     }
-    linhas << linha;
+    linhas.append({linha, true});
   }
   return linhas;
+}
+
+// Justified: the words' gaps stretched so the line meets both edges.
+void DesenhaLinhaJustificada(QPainter& pintor, const TFonteDesenho& fonte, double x, double y, double largura,
+                             const QString& linha) {
+  const QStringList palavras = linha.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (palavras.size() < 2) {
+    DesenhaLinhaTexto(pintor, fonte, x, y, linha);
+    return;
+  }
+  double ocupado = 0;
+  for (const QString& palavra : palavras) ocupado += fonte.Largura(palavra);
+  const double espaco = std::max(fonte.Largura(QStringLiteral(" ")), (largura - ocupado) / double(palavras.size() - 1));
+  for (const QString& palavra : palavras) {
+    DesenhaLinhaTexto(pintor, fonte, x, y, palavra);
+    x += fonte.Largura(palavra) + espaco;
+  }
 }
 
 TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, const std::optional<TBlocoTexto>& bloco) {
@@ -336,7 +359,7 @@ TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, cons
     desenho.Desenha = [=](QPainter& pintor) { DesenhaLinhaTexto(pintor, fonte, 0, 0, texto); };
     return desenho;
   }
-  const QStringList linhas = QuebraLinhas(texto, fonte, *bloco);
+  const QList<TLinhaBloco> linhas = QuebraLinhas(texto, fonte, *bloco);
   const int maximoLinhas = std::max(1, bloco->Linhas);
   const double passo = fonte.AlturaCelula + bloco->Espaco;
   desenho.Tamanho = QSizeF(std::max(1, bloco->Largura), maximoLinhas * passo - bloco->Espaco);
@@ -346,11 +369,15 @@ TDesenhoCampo DesenhoTexto(const QString& texto, const TFonteZpl& fonteZpl, cons
     for (int i = 0; i < linhas.size(); ++i) {
       // Lines beyond the block's count print over its last line, as on the printer.
       const double y = std::min(i, maximoLinhas - 1) * passo;
-      const double sobra = blocoTexto.Largura - fonte.Largura(linhas[i]);
+      const TLinhaBloco& linha = linhas[i];
+      const double sobra = blocoTexto.Largura - fonte.Largura(linha.Texto);
       double x = i > 0 ? blocoTexto.Recuo : 0;
       if (blocoTexto.Alinhamento == 'C') x = sobra / 2;
       else if (blocoTexto.Alinhamento == 'R') x = sobra;
-      DesenhaLinhaTexto(pintor, fonte, x, y, linhas[i]);
+      if (blocoTexto.Alinhamento == 'J' && !linha.FimParagrafo)
+        DesenhaLinhaJustificada(pintor, fonte, x, y, blocoTexto.Largura - x, linha.Texto);
+      else
+        DesenhaLinhaTexto(pintor, fonte, x, y, linha.Texto);
     }
   };
   return desenho;
@@ -569,6 +596,7 @@ struct TPreviaZpl::TImpl {
   int LarguraEtiqueta = 0;
   int ComprimentoEtiqueta = 0;
   int PaginaCodigo = 0;
+  bool Reverso = false;  // ^LR holds across labels, like the code page
   // The label being read.
   bool Aberta = false;
   int Indice = 0;
@@ -751,6 +779,8 @@ bool TPreviaZpl::TImpl::ExecutaFormato(const QByteArray& codigo, const TParametr
     PaginaCodigo = Formato.PaginaCodigo = p.Inteiro(0, 0, 0, 36);
     if (PaginaCodigo > 13 && PaginaCodigo != 27 && PaginaCodigo != 28)
       AvisaUmaVez("CI", QStringLiteral("^CI%1 desenhado como página 850").arg(PaginaCodigo));
+  } else if (codigo == "LR") {
+    Reverso = Formato.Reverso = p.Letra(0, 'N') == 'Y';
   } else if (codigo == "PO") {
     Formato.Invertida = p.Letra(0, 'N') == 'I';
   } else if (codigo == "DF" || codigo == "XF") {
@@ -905,6 +935,7 @@ void TPreviaZpl::TImpl::AbreEtiqueta() {
   AvisadosNaEtiqueta.clear();
   Formato = TFormato{};
   Formato.PaginaCodigo = PaginaCodigo;
+  Formato.Reverso = Reverso;
   BytesGraficosEtiqueta = 0;
 }
 
@@ -938,10 +969,10 @@ std::optional<TDesenhoCampo> TPreviaZpl::TImpl::Desenho(const TCampo& campo, con
     opcoes.NivelCorrecaoQr = qr.NivelCorrecao;
   } else if (tipo == TTipoCodigoZpl::Code128) {
     if (codigo.ModoCode128 == 'D') tipo = TTipoCodigoZpl::Gs1_128;
-    else if (codigo.ModoCode128 == 'N') dados = DadosCode128Zpl(bytes);
-    if (bytes.contains(">8")) AvisaUmaVez("FNC1", QStringLiteral("FNC1 (>8) no Code 128 não é desenhado"));
   }
-  const TSimboloZpl simbolo = CodificaSimboloZpl(tipo, dados, opcoes);
+  const bool code128Normal = tipo == TTipoCodigoZpl::Code128 && codigo.ModoCode128 == 'N';
+  const TSimboloZpl simbolo = code128Normal ? SimboloCode128Zpl(bytes) : CodificaSimboloZpl(tipo, dados, opcoes);
+  if (code128Normal && !simbolo.Erro.isEmpty()) AvisaUmaVez("BC", simbolo.Erro);
   if (!simbolo.Valido) {
     Avisa(QStringLiteral("código de barras não desenhado (%1): %2").arg(simbolo.Erro, QString::fromLatin1(dados.left(40))));
     return std::nullopt;
@@ -950,7 +981,8 @@ std::optional<TDesenhoCampo> TPreviaZpl::TImpl::Desenho(const TCampo& campo, con
     case TTipoCodigoZpl::QrCode:
     case TTipoCodigoZpl::DataMatrix: return DesenhoMatricial(simbolo, codigo.Ampliacao);
     case TTipoCodigoZpl::Ean13: return DesenhoEan13(simbolo, codigo);
-    case TTipoCodigoZpl::Code128: return DesenhoLinear(simbolo, codigo, DecodificaPaginaCodigo(dados, formato.PaginaCodigo));
+    case TTipoCodigoZpl::Code128:
+      return DesenhoLinear(simbolo, codigo, DecodificaPaginaCodigo(simbolo.TextoLegivel.toLatin1(), formato.PaginaCodigo));
     default: return DesenhoLinear(simbolo, codigo, simbolo.TextoLegivel);
   }
 }
@@ -978,7 +1010,7 @@ void TPreviaZpl::TImpl::FechaEtiqueta(const TRecebeEtiqueta& recebe) {
       const std::optional<TDesenhoCampo> desenho = Desenho(campo, formato);
       if (!desenho) continue;
       const QTransform transformacao = TransformacaoCampo(campo, *desenho);
-      if (campo.Reverso) {
+      if (campo.Reverso || formato.Reverso) {
         DesenhaInvertendo(etiqueta, transformacao, *desenho);
         continue;
       }
@@ -1011,6 +1043,15 @@ void TPreviaZpl::TImpl::ArmazenaGrafico(const QByteArray& parametros) {
   BytesGraficosGuardados -= Graficos.value(chave).sizeInBytes();
   if (!CabeGrafico(BytesGraficosGuardados, imagem)) return;
   Graficos.insert(chave, imagem);
+}
+
+int PontosPorMmDaResolucao(int dpi) {
+  switch (dpi) {
+    case 203: return 8;
+    case 300: return 12;
+    case 600: return 24;
+    default: return 0;
+  }
 }
 
 QList<QImage> RenderizaEtiquetasZpl(const QByteArray& zpl, const TOpcoesPreviaZpl& opcoes) {

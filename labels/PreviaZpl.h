@@ -16,11 +16,15 @@
 #include <memory>
 
 struct TOpcoesPreviaZpl {
-  int PontosPorMm = 8;  // 8 for 203 dpi printers, 12 for 300 dpi
+  int PontosPorMm = 8;  // 8 for 203 dpi printers, 12 for 300 dpi, 24 for 600 dpi
   // The label size when the file sets none (^PW/^LL): the printer's media.
   double LarguraPadraoMm = 101.6;
   double ComprimentoPadraoMm = 152.4;
 };
+
+// Dots per millimetre of a printer resolution (203, 300 or 600 dpi); 0 for
+// any other.
+int PontosPorMmDaResolucao(int dpi);
 
 // Largest label drawn, in dots; ^PW/^LL above it are clipped.
 inline constexpr int MaximoLarguraPontosZpl = 3000;

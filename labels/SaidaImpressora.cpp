@@ -19,6 +19,8 @@ QString MensagemConexao(const QString& porta) {
   return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
 }
 
+}  // namespace
+
 QString MensagemDaEtapa(TEtapaPorta etapa, const QString& porta) {
   switch (etapa) {
     case TEtapaPorta::Abrir:
@@ -32,6 +34,8 @@ QString MensagemDaEtapa(TEtapaPorta etapa, const QString& porta) {
   }
   return MensagemConexao(porta);
 }
+
+namespace {
 
 void Registra(const QString& porta, const EFalhaPorta& erro) {
   qCWarning(lcImpressao).noquote() << "port" << porta << "failed:" << erro.Mensagem();
@@ -106,37 +110,30 @@ QByteArray TSaidaLinhas::Fecha() {
 
 namespace arquivos_porta {
 
+bool ExistePortaIni() { return !LePortaIni().isEmpty(); }
+
 QString LePortaIni(const QString& padrao) {
-  const QSettings ini(CaminhoLocal(kPortIni), QSettings::IniFormat);
-  return ini.value(QStringLiteral("F_PesagemQuarteioImpressora/PORT"), padrao).toString();
+  QFile arquivo(CaminhoLocal(kPortIni));
+  if (!arquivo.open(QIODevice::ReadOnly)) return padrao;
+  const QString primeira = DeAnsi(arquivo.readLine()).trimmed();
+  if (primeira.startsWith(kPrefixoLinha.trimmed())) return primeira.mid(kPrefixoLinha.size()).trimmed();
+  arquivo.close();
+  const QSettings ini(arquivo.fileName(), QSettings::IniFormat);
+  return ini.value(QStringLiteral("F_PesagemQuarteioImpressora/PORT"), padrao).toString().trimmed();
 }
 
 void GravaPortaIni(const QString& porta) {
-  QSettings ini(CaminhoLocal(kPortIni), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("F_PesagemQuarteioImpressora/PORT"), porta);
-  ini.sync();
+  const QString caminho = CaminhoLocal(kPortIni);
+  QFile::remove(caminho);
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaAnsi(kPrefixoLinha + porta.trimmed())) < 0 ||
+      !arquivo.flush())
+    throw ETerva(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 QString LePortaImpressoraIni(const QString& padrao) {
   const QSettings ini(CaminhoLocal("PORTIMPRESSORA.INI"), QSettings::IniFormat);
   return ini.value(QStringLiteral("F_PesagemDesossaDetalhe/PORTIMPRESSORA"), padrao).toString();
-}
-
-bool ExistePortaLinha() { return QFile::exists(CaminhoLocal(kPortIni)); }
-
-QString LePortaLinha() {
-  QFile arquivo(CaminhoLocal(kPortIni));
-  if (!arquivo.open(QIODevice::ReadOnly)) return {};
-  const QString primeira = DeAnsi(arquivo.readLine());
-  return primeira.mid(7).trimmed();
-}
-
-void GravaPortaLinha(const QString& porta) {
-  const QString caminho = CaminhoLocal(kPortIni);
-  QFile::remove(caminho);
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaAnsi(kPrefixoLinha + porta)) < 0 || !arquivo.flush())
-    throw ETerva(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 }  // namespace arquivos_porta

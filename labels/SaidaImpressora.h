@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <functional>
 
+enum class TEtapaPorta;
+
+// What the operator is told when a port fails at that step.
+QString MensagemDaEtapa(TEtapaPorta etapa, const QString& porta);
+
 // One block of text, UTF-8, followed by CR LF; blank text sends nothing.
 // Any failure raises "Problemas ao abrir conexão com a porta ... !".
 void EnviarImpressora(const QString& texto, const QString& porta);
@@ -40,13 +45,12 @@ class TSaidaLinhas {
 
 // The port files in the current folder.
 namespace arquivos_porta {
-// .\PORT.INI as an INI file: [F_PesagemQuarteioImpressora] PORT=...
-QString LePortaIni(const QString& padrao);
+// .\PORT.INI, the port the printer form and the GRF screen share, in one
+// form: the line "[PORTA] " + port. A file the printer form wrote in INI form
+// ([F_PesagemQuarteioImpressora] PORT=...) is still read.
+bool ExistePortaIni();
+QString LePortaIni(const QString& padrao = {});
 void GravaPortaIni(const QString& porta);
 // .\PORTIMPRESSORA.INI: [F_PesagemDesossaDetalhe] PORTIMPRESSORA=...
 QString LePortaImpressoraIni(const QString& padrao);
-// .\PORT.INI as one line "[PORTA] " + port; empty when the file is missing.
-bool ExistePortaLinha();
-QString LePortaLinha();
-void GravaPortaLinha(const QString& porta);
 }  // namespace arquivos_porta

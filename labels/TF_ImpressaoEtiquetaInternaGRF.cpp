@@ -159,11 +159,11 @@ void TF_ImpressaoEtiquetaInternaGRF::btnConfirmarClick() {
                       QStringLiteral("Deseja enviar os arquivos selecionados para a impressora ?"),
                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  if (!arquivos_porta::ExistePortaLinha()) {
+  if (!arquivos_porta::ExistePortaIni()) {
     MensagemSistema(QMessageBox::Critical, windowTitle(), QStringLiteral("A porta de impressão não foi selecionada!"));
     return;
   }
-  if (Envio.Envia(arquivos_porta::LePortaLinha()) == 0) {
+  if (Envio.Envia(arquivos_porta::LePortaIni()) == 0) {
     MensagemSistema(QMessageBox::Warning, windowTitle(), QStringLiteral("É Necessário selecionar ao menos um arquivo!"));
     return;
   }

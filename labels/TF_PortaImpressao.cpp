@@ -33,7 +33,7 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent) : TCF_PortaImpressao(paren
 
 void TF_PortaImpressao::showEvent(QShowEvent* evento) {
   TCF_PortaImpressao::showEvent(evento);
-  if (arquivos_porta::ExistePortaLinha()) ComboBox1->setCurrentText(arquivos_porta::LePortaLinha());
+  if (arquivos_porta::ExistePortaIni()) ComboBox1->setCurrentText(arquivos_porta::LePortaIni());
 }
 
 void TF_PortaImpressao::b_OKClick() {
@@ -42,6 +42,6 @@ void TF_PortaImpressao::b_OKClick() {
     MensagemSistema(QMessageBox::Critical, windowTitle(), QStringLiteral("A porta de impressão não foi selecionada!"));
     return;
   }
-  arquivos_porta::GravaPortaLinha(porta);
+  arquivos_porta::GravaPortaIni(porta);
   accept();
 }

@@ -1,5 +1,7 @@
 #include "labels/TextoLayout.h"
 
+#include "labels/ResolucaoImpressora.h"
+
 #include <QRegularExpression>
 #include <mutex>
 #include <QSqlField>
@@ -410,13 +412,7 @@ QStringList TParametrosEtiquetaList::Textos(const QString& sqlSubstituto, const 
                                             double idLayout, const QString& database) const {
   QSqlDatabase db = ConexaoPorNome(database);
   QString resolucao = resolucaoPedida.trimmed();
-  if (resolucao.isEmpty()) {
-    TQuery r(QStringLiteral("select resolucao_impressora_zebra from terva_pcp.parametro_balanca\n"
-                            " where codigo_empresa = terva.pkg_terva__get_empresa() and estacao = :estacao"),
-             db);
-    resolucao = r.Bind(QStringLiteral("estacao"), NomeTerminal()).Open() ? r.Value(0).toString().trimmed() : QString();
-    if (resolucao.isEmpty()) resolucao = QStringLiteral("1");
-  }
+  if (resolucao.isEmpty()) resolucao = ResolucaoImpressoraEstacao(db);
   const QString id = NumeroGeral(idLayout);
   TQuery layout(QStringLiteral("select sql, layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi\n"
                                "  from terva_ven.layout_exp where id_layout_exp = :id_layout_exp and novo_layout = 1"),

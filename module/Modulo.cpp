@@ -17,6 +17,7 @@
 #include "host/Query.h"
 #include "module/TF_Erro.h"
 #include "host/U_TERVA.h"
+#include "labels/PreviaEtiqueta.h"
 #include "platform/TDateTime.h"
 #include "station/TF_PesagemDesossa.h"
 
@@ -139,6 +140,9 @@ void LibExit() {
   Libera(F_Erro);
   Libera(DataModule_Library);
   Sons().Libera();
+  // A label still being drawn runs this library's code, with the
+  // application's fonts: it ends before either goes.
+  EncerraPrevias();
   delete AplicacaoModulo().data();
   AplicacaoModulo() = nullptr;
 }

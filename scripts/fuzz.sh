@@ -22,9 +22,11 @@ for alvo in $alvos; do
   mkdir -p "$corpus"
   sementes=()
   [ -d "$DEBONING_ROOT/tests/fuzz/corpus/$alvo" ] && sementes=("$DEBONING_ROOT/tests/fuzz/corpus/$alvo")
+  dicionario=()
+  [ -f "$DEBONING_ROOT/tests/fuzz/${alvo#fuzz_}.dict" ] && dicionario=("-dict=$DEBONING_ROOT/tests/fuzz/${alvo#fuzz_}.dict")
   echo "fuzz: $alvo for ${segundos}s"
   log="$DEBONING_ROOT/.local/fuzz/$alvo.log"
-  if ! "$build/tests/fuzz/$alvo" -max_total_time="$segundos" -print_final_stats=1 -artifact_prefix="$DEBONING_ROOT/.local/fuzz/$alvo-" "$corpus" "${sementes[@]}" >"$log" 2>&1; then
+  if ! "$build/tests/fuzz/$alvo" -max_total_time="$segundos" -print_final_stats=1 -artifact_prefix="$DEBONING_ROOT/.local/fuzz/$alvo-" "${dicionario[@]}" "$corpus" "${sementes[@]}" >"$log" 2>&1; then
     tail -40 "$log" >&2
     echo "fuzz: $alvo FAILED (crash input and log: $log, $build)" >&2
     exit 1

@@ -49,6 +49,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
   CriaControlesSelecao();
   ConectaEventos();
   ConectaBotoesDaBarra();
+  CriaImpressora();
 }
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
@@ -127,6 +128,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   txtTerminal->setText(lista.AliasTerminal);
   Label28->hide();
   Timer1->stop();
+  MostraImpressora();
   Panel_Etiqueta->hide();
   codigoProdutoOld.clear();
 

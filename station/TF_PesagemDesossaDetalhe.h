@@ -42,6 +42,7 @@ class TF_PesagemDesossa;
 class TPreviaEtiqueta;
 struct TInstantaneoConfirmacao;
 struct TResultadoConfirmacao;
+class TF_PesagemQuarteioImpressora;
 struct TRecusaConfirmacao;
 struct TPesagemConfirmada;
 
@@ -70,6 +71,8 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QFrame* pnlParar;
   QToolButton* b_parar;
   QToolButton* btnOp;
+  QToolButton* b_Impressora;   // "&Impressora"
+  QToolButton* B_CarregarGRF;  // "&Carregar GRF"
 
   // Order, product and lot.
   QLabel* lblTerminal;
@@ -194,6 +197,13 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void LeituraFixa(const TLeituraFixa& leitura);
   TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
 
+  // ---- Printer (TF_PesagemDesossaDetalheImpressora.cpp) ----
+  // Owned by the screen: its port is where every label of the screen goes.
+  TF_PesagemQuarteioImpressora* F_Impressora = nullptr;
+  QString PortaImpressora() const;
+  void b_ImpressoraClick();
+  void B_CarregarGRFClick();
+
   // ---- Confirmation (TF_PesagemDesossaDetalheConfirmacao.cpp) ----
   // F5 and the button: a PRT1 scale is asked for its weight, any other
   // confirms what the screen holds.
@@ -233,6 +243,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool Funcionario(const char* campo) const;
   void ConectaEventos();
   void ConectaBotoesDaBarra();
+  void CriaImpressora();
+  void MostraImpressora();
 
   // Set-up.
   void AplicaFormaEntradaInicial();

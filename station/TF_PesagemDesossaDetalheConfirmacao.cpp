@@ -19,7 +19,6 @@
 #include "framework/TDataSet.h"
 #include "framework/TF_MensagensPesagemDesossa.h"
 #include "framework/TNumEdit.h"
-#include "labels/SaidaImpressora.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
@@ -33,7 +32,6 @@ const QEvent::Type kAtividadeOperador = QEvent::Type(QEvent::User + 1);
 constexpr int kEsperaPrt1Ms = 3000;
 
 // The station's label printer: the port file of the station's folder.
-QString PortaImpressoraEstacao() { return arquivos_porta::LePortaImpressoraIni(QStringLiteral("TSPRN")); }
 
 }  // namespace
 
@@ -148,7 +146,7 @@ TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
   if (Linha_("LOCALIZA_OP_SAID_PROD_CODBARRA").toInt() == 1)
     e.etiquetaLinha = TDadosEtiquetaLinha{Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), Linha_("ETIQUETA_ATIVA"),
                                           Linha_("DESCRICAO_ETIQUETA").toString(), e.idOrdemProducao};
-  e.portaImpressora = PortaImpressoraEstacao();
+  e.portaImpressora = PortaImpressora();
   return e;
 }
 

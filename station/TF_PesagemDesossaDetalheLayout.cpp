@@ -88,6 +88,8 @@ void TCF_PesagemDesossaDetalhe::CriaBarra() {
   btnLote = botao("btnLote", QStringLiteral("F11-&Lote"));
   btnOp = botao("btnOp", QStringLiteral("OP"));
   btnRetornarMateriaPrima = botao("btnRetornarMateriaPrima", QStringLiteral("Retornar M.P."));
+  b_Impressora = botao("b_Impressora", QStringLiteral("&Impressora"));
+  B_CarregarGRF = botao("B_CarregarGRF", QStringLiteral("&Carregar GRF"));
   pnlParar = new QFrame(ToolBar1);
   pnlParar->setObjectName(QStringLiteral("pnlParar"));
   pnlParar->setStyleSheet(QStringLiteral("#pnlParar { background: #CC0000; }"));

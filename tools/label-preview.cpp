@@ -1,5 +1,5 @@
 // label-preview: draws the labels of a ZPL file as PNG images, the dots a
-// 203 or 300 dpi thermal printer would print. For checking a layout without
+// 203, 300 or 600 dpi thermal printer would print. For checking a layout without
 // a printer, and for the printer simulator's pictures of the jobs it took.
 #include <QCommandLineParser>
 #include <QFile>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("ZPL file, or - for standard input"));
   p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("PNG file to write (default label.png)"),
                QStringLiteral("OUTPUT"), QStringLiteral("label.png")});
-  p.addOption({QStringLiteral("dpi"), QStringLiteral("printer resolution: 203 (8 dots/mm, default) or 300 (12 dots/mm)"),
+  p.addOption({QStringLiteral("dpi"), QStringLiteral("printer resolution: 203 (8 dots/mm, default), 300 (12 dots/mm) or 600 (24 dots/mm)"),
                QStringLiteral("DPI"), QStringLiteral("203")});
   p.addOption({QStringLiteral("label"), QStringLiteral("draw only the Nth label of the file (1 is the first)"),
                QStringLiteral("N")});
@@ -70,9 +70,8 @@ int main(int argc, char** argv) {
   if (p.positionalArguments().size() != 1) p.showHelp(2);
 
   TOpcoesPreviaZpl opcoes;
-  const int dpi = int(Numero(p, QStringLiteral("dpi"), 0, 1000));
-  if (dpi != 203 && dpi != 300) Falha(QStringLiteral("--dpi must be 203 or 300"));
-  opcoes.PontosPorMm = dpi == 300 ? 12 : 8;
+  opcoes.PontosPorMm = PontosPorMmDaResolucao(int(Numero(p, QStringLiteral("dpi"), 0, 1000)));
+  if (opcoes.PontosPorMm == 0) Falha(QStringLiteral("--dpi must be 203, 300 or 600"));
   opcoes.LarguraPadraoMm = Numero(p, QStringLiteral("width-mm"), 1, 400);
   opcoes.ComprimentoPadraoMm = Numero(p, QStringLiteral("length-mm"), 1, 1000);
   const int escolhida = p.isSet(QStringLiteral("label")) ? int(Numero(p, QStringLiteral("label"), 1, 1e6)) - 1 : -1;

@@ -99,7 +99,9 @@ TEST_F(EstacaoBalanca, TheListOpensOnlyWhenTheServerAndLocalClocksAgree) {
   struct {
     const char* fusoLocal;
     bool conferem;
-  } casos[] = {{"UTC", true}, {"Etc/GMT-2", true}, {"Etc/GMT-14", false}, {"Etc/GMT+5", false}};
+  // Two hours behind the server, not ahead: a local clock ahead crosses
+  // midnight first, and a list dated after the server's day is refused.
+  } casos[] = {{"UTC", true}, {"Etc/GMT+2", true}, {"Etc/GMT-14", false}, {"Etc/GMT+5", false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fusoLocal);
     QProcessEnvironment ambiente;

@@ -188,7 +188,7 @@ TEST_F(FilaCups, GrfComPrnImprimeEDepoisRegistra) {
   QTemporaryDir pasta;
   const QString anterior = QDir::currentPath();
   QDir::setCurrent(pasta.path());
-  arquivos_porta::GravaPortaLinha(QStringLiteral("PRN"));
+  arquivos_porta::GravaPortaIni(QStringLiteral("PRN"));
   const int antes = Trabalhos();
   {
     TF_ImpressaoEtiquetaInternaGRF tela;

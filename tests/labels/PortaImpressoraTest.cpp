@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "host/Erros.h"
 #include "labels/CodificacaoAnsi.h"
@@ -135,21 +141,21 @@ TEST_F(PortaImpressora, LinhasEArquivoChegamEmAnsiPorTcpEPty) {
 
 TEST_F(PortaImpressora, ArquivoComoPortaGuardaOsBytesETextoEmBrancoNaoEnviaNada) {
   QTemporaryDir pasta;
-  const QString destino = pasta.filePath(QStringLiteral("lpt1.out"));
+  const QString destino = QStringLiteral("file:") + pasta.filePath(QStringLiteral("lpt1.out"));
   EnviarImpressora(kTextoAcentuado, destino);
-  QFile arquivo(destino);
+  QFile arquivo(pasta.filePath(QStringLiteral("lpt1.out")));
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
   EXPECT_EQ(arquivo.readAll(), kTextoAcentuado.toUtf8() + "\r\n");
 
   const QString branco = pasta.filePath(QStringLiteral("branco.out"));
-  EnviarImpressora(QStringLiteral(" \r\n\t "), branco);
+  EnviarImpressora(QStringLiteral(" \r\n\t "), QStringLiteral("file:") + branco);
   EXPECT_FALSE(QFile::exists(branco));
 
   TMensagens mensagens;
   EXPECT_TRUE(ImprimirArquivoEtiqueta(pasta.filePath(QStringLiteral("nao-existe")), destino, mensagens.Funcao()));
   EXPECT_TRUE(mensagens.textos.isEmpty());
 
-  const QString semPasta = pasta.filePath(QStringLiteral("nada/porta"));
+  const QString semPasta = QStringLiteral("file:") + pasta.filePath(QStringLiteral("nada/porta"));
   try {
     EnviarImpressora(QStringLiteral("^XA^XZ"), semPasta);
     ADD_FAILURE() << "a port that cannot be opened printed";
@@ -234,4 +240,120 @@ TEST_F(PortaImpressora, LeitorQueSomeNoMeioEFalhaSemDerrubarOProcesso) {
                                 QStringLiteral(" da impressora !"));
   }
   leitor.waitForFinished(3000);
+}
+
+// Only "file:" makes a file. A mistyped name, a USB printer unplugged (its
+// node missing) or a plain file where a device should be is refused with the
+// port message, and nothing is created or overwritten.
+TEST_F(PortaImpressora, NomeQueNaoEhDispositivoEhRecusadoSemCriarArquivo) {
+  QTemporaryDir pasta;
+  const QString anterior = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(pasta.path()));
+  const QString comum = pasta.filePath(QStringLiteral("lp0"));
+  {
+    QFile f(comum);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("etiqueta antiga");
+  }
+  const QString alvoLink = pasta.filePath(QStringLiteral("outro-lugar"));
+  {
+    QFile f(alvoLink);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("intocado");
+  }
+  const QString link = pasta.filePath(QStringLiteral("link.prn"));
+  ASSERT_TRUE(QFile::link(alvoLink, link));
+  qputenv("DEBONING_LPT7", QFile::encodeName(pasta.filePath(QStringLiteral("usb/lp6"))));
+  const QString nomes[] = {QStringLiteral("LTP1"),       QStringLiteral("COM1:"),
+                           QStringLiteral("LPT7"),       pasta.filePath(QStringLiteral("nao-existe")),
+                           comum,                        QStringLiteral("file:") + link,
+                           QStringLiteral("file:") + pasta.filePath(QStringLiteral("sem/pasta"))};
+  for (const QString& porta : nomes) {
+    SCOPED_TRACE(porta.toStdString());
+    try {
+      EnviarImpressora(QStringLiteral("^XA^FDCaixa^FS^XZ"), porta);
+      ADD_FAILURE() << "reported as printed";
+    } catch (const ETerva& e) {
+      EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
+                                  QStringLiteral(" da impressora !"));
+    }
+  }
+  qunsetenv("DEBONING_LPT7");
+  QDir::setCurrent(anterior);
+  QStringList criados = QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+  criados.sort();
+  EXPECT_EQ(criados, QStringList({QStringLiteral("link.prn"), QStringLiteral("lp0"), QStringLiteral("outro-lugar")}));
+  for (const auto& [arquivo, conteudo] : {std::pair{comum, "etiqueta antiga"}, std::pair{alvoLink, "intocado"}}) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(conteudo));
+  }
+}
+
+// A device that takes the label slowly, a little at a time: the write is
+// reported done only once the reader has every byte, and no byte is lost.
+TEST_F(PortaImpressora, DispositivoLentoSoTerminaQuandoTudoSaiu) {
+  DefineLimiteImpressoraMs(20000);
+  QTemporaryDir pasta;
+  const QString fifo = pasta.filePath(QStringLiteral("lp-lento"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::atomic<qint64> lidos{0};
+  QByteArray recebido;
+  std::thread leitor([&] {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
+    char rajada[8192];
+    for (ssize_t n; (n = ::read(fd, rajada, sizeof rajada)) > 0;) {
+      recebido.append(rajada, n);
+      lidos += n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+  });
+  QByteArray etiqueta;
+  for (int i = 0; etiqueta.size() < 200 * 1024; ++i) etiqueta += "^XA^FO20,20^FDCaixa " + QByteArray::number(i) + "^FS^XZ";
+  EnviarImpressora(QString::fromLatin1(etiqueta), fifo);
+  const qint64 lidosAoTerminar = lidos.load();
+  leitor.join();
+  // The reader may be between its read and its count for the last burst; a
+  // writer that returns early leaves a whole pipe buffer (64 KiB) unread.
+  EXPECT_GE(lidosAoTerminar, etiqueta.size() + 2 - 8192);
+  EXPECT_EQ(recebido, etiqueta + "\r\n");
+}
+
+// The commissioning tool goes through the station's writer: the job arrives
+// byte for byte, and a printer that drops the job or a port that is not
+// there makes it fail with the operator's message.
+TEST_F(PortaImpressora, LabelPrintSoSaiComZeroQuandoAImpressoraLevouTudo) {
+  QFile modelo(QStringLiteral(DEBONING_SOURCE_DIR "/tests/labels/etiquetas/caixa.zpl"));
+  ASSERT_TRUE(modelo.open(QIODevice::ReadOnly));
+  const QByteArray etiqueta = modelo.readAll();
+  const auto executa = [](const QStringList& argumentos) {
+    QProcess ferramenta;
+    ferramenta.start(QStringLiteral(DEBONING_TOOLS_DIR "/label-print"), argumentos);
+    EXPECT_TRUE(ferramenta.waitForFinished(30000));
+    return std::pair{ferramenta.exitCode(), QString::fromUtf8(ferramenta.readAllStandardError())};
+  };
+  const QString arquivo = QStringLiteral(DEBONING_SOURCE_DIR "/tests/labels/etiquetas/caixa.zpl");
+  {
+    TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+    const auto [codigo, erro] = executa({QStringLiteral("--port"), impressora.PortaTcp(), arquivo});
+    EXPECT_EQ(codigo, 0) << erro.toStdString();
+    const auto trabalhos = impressora.EsperaTrabalhos(1);
+    ASSERT_EQ(trabalhos.size(), 1);
+    EXPECT_EQ(trabalhos[0], etiqueta);
+  }
+  {
+    TSimuladorImpressora queda({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--drop-after"),
+                                QStringLiteral("50")});
+    const auto [codigo, erro] =
+        executa({QStringLiteral("--port"), queda.PortaTcp(), QStringLiteral("--timeout-ms"), QStringLiteral("3000"), arquivo});
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(erro.contains(QStringLiteral("Problemas ao enviar dados para a impressora !"))) << erro.toStdString();
+  }
+  QTemporaryDir pasta;
+  const QString ausente = pasta.filePath(QStringLiteral("usb/lp0"));
+  const auto [codigo, erro] = executa({QStringLiteral("--port"), ausente, arquivo});
+  EXPECT_EQ(codigo, 1);
+  EXPECT_TRUE(erro.contains(QStringLiteral("Problemas ao abrir conexão com a porta ") + ausente)) << erro.toStdString();
+  EXPECT_FALSE(QFile::exists(ausente));
 }

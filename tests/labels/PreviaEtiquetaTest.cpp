@@ -121,3 +121,17 @@ TEST_F(PreviaEtiqueta, EtiquetasMaisRapidasQueODesenhoMostramAUltima) {
   EXPECT_FALSE(mostrada.wait(300));
   EXPECT_EQ(mostrada.size(), 1);
 }
+
+// The module's unload waits for a label still being drawn: once
+// EncerraPrevias returns, the drawing has ended and only its delivery to the
+// screen is left, so no worker runs the library's code after it is gone.
+TEST_F(PreviaEtiqueta, EncerrarEsperaODesenhoEmCurso) {
+  const QByteArray grafico(2 * 1024 * 1024, 'A');
+  const QByteArray grande = "^XA^FO0,0^GFA,1048576,1048576,512," + grafico + "^FS^XZ";
+  previa_.Mostra(grande);
+  ASSERT_TRUE(previa_.Desenhando());
+  EncerraPrevias();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(previa_.Desenhando());
+  EXPECT_FALSE(previa_.Etiqueta().isNull());
+}

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <zlib.h>
 
+#include "labels/Code128Zpl.h"
 #include "labels/CodigoBarrasZpl.h"
 #include "labels/GraficoZpl.h"
 #include "labels/PreviaZpl.h"
@@ -55,6 +58,28 @@ QImage Renderiza(const QByteArray& zpl, QStringList* avisos = nullptr) {
   previa.Renderiza(zpl, [&](int, const QImage& imagem) { etiqueta = imagem; });
   if (avisos) *avisos = previa.Avisos();
   return etiqueta;
+}
+
+// A zlib stream of n zero bytes, made without ever holding them.
+QByteArray ZerosComprimidos(qint64 n) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  const QByteArray bloco(1024 * 1024, '\0');
+  QByteArray saida;
+  char buffer[64 * 1024];
+  for (qint64 feito = 0; feito < n; feito += bloco.size()) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bloco.constData()));
+    z.avail_in = uInt(bloco.size());
+    const int fluxo = feito + bloco.size() >= n ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, fluxo);
+      saida.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return saida;
 }
 
 struct TCasoEtiqueta {
@@ -307,10 +332,6 @@ TEST(PreviaZpl, GraficoHexadecimalComprimido) {
 }
 
 TEST(PreviaZpl, DadosDosCodigosComoAImpressoraOsLe) {
-  const std::pair<const char*, const char*> code128[] = {
-      {">;00123456", "00123456"}, {">:AB>5123456", "AB123456"}, {"A><B>=C", "A>B~C"}, {"SEM>", "SEM>"}};
-  for (const auto& [campo, dados] : code128) EXPECT_EQ(DadosCode128Zpl(campo), QByteArray(dados)) << campo;
-
   struct TQr {
     const char* Campo;
     int Nivel;
@@ -352,4 +373,99 @@ TEST(PreviaZpl, FerramentaGravaUmaImagemPorEtiqueta) {
   EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("x.png"))));
   EXPECT_EQ(executa({pasta.filePath(QStringLiteral("nao-existe.zpl"))}), 2);
   EXPECT_EQ(executa({arquivo, QStringLiteral("--dpi"), QStringLiteral("250")}), 2);
+}
+
+// Code 128 as the printer encodes it: subset B unless the data names another,
+// each invocation code where it stands. Symbol values, check character
+// included; widths at ^BY2; and what zbarimg reads from the drawn label.
+TEST(PreviaZpl, Code128NosSubconjuntosQueAImpressoraEscolhe) {
+  struct TCaso {
+    const char* Campo;
+    std::vector<int> Valores;
+    int LarguraPontos;  // at ^BY2: (11 per symbol + 13 stop + 11 check) x 2
+    const char* Lido;
+  };
+  const TCaso casos[] = {
+      {"12345678", {104, 17, 18, 19, 20, 21, 22, 23, 24, 60}, 246, "12345678"},
+      {">;12345678", {105, 12, 34, 56, 78, 47}, 158, "12345678"},
+      {">:AB>5123456", {104, 33, 34, 99, 12, 34, 56, 26}, 202, "AB123456"},
+      {">;123", {105, 12, 100, 19, 65}, 136, "123"},
+      {"A><B>=C", {104, 33, 30, 34, 94, 35, 26}, 180, "A>B~C"},
+      {">9AB", {103, 33, 34, 101}, 114, "AB"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Campo);
+    const TCode128Zpl codigo = CodificaCode128Zpl(c.Campo);
+    EXPECT_EQ(codigo.Valores, c.Valores);
+    EXPECT_EQ(codigo.Legivel, QByteArray(c.Lido));
+    const QImage etiqueta = Renderiza("^XA^FO40,40^BY2^BCN,80,N,N,N^FD" + QByteArray(c.Campo) + "^FS^XZ");
+    EXPECT_EQ(AreaTinta(etiqueta).width(), c.LarguraPontos);
+    QTemporaryDir pasta;
+    const QString png = pasta.filePath(QStringLiteral("c128.png"));
+    ASSERT_TRUE(etiqueta.save(png));
+    EXPECT_EQ(LeCodigos(png), QStringList{QStringLiteral("CODE-128:") + QString::fromLatin1(c.Lido)});
+  }
+  // The same modules as zint where both choose the same subsets.
+  const TSimboloZpl nosso = SimboloCode128Zpl(">;00123456");
+  const TSimboloZpl zint = CodificaSimboloZpl(TTipoCodigoZpl::Code128, "00123456");
+  EXPECT_EQ(nosso.Modulos, zint.Modulos);
+}
+
+// ^LR: every field reverses what lies under it, so text over a black box
+// comes out white, as the printer prints it; ^LRN ends it.
+TEST(PreviaZpl, ReversoDaEtiquetaDesenhaBrancoSobrePreto) {
+  const QImage etiqueta =
+      Renderiza("^XA^LRY^FO20,20^GB300,80,80^FS^FO40,40^A0N,40,40^FDSIF 1234^FS^LRN^FO20,200^A0N,40,40^FDSIF^FS^XZ");
+  const QRect caixa(20, 20, 300, 80);
+  const int pontos = caixa.width() * caixa.height();
+  const int pretos = PontosPretos(etiqueta, caixa);
+  EXPECT_LT(pretos, pontos) << "the text shows white inside the box";
+  EXPECT_GT(pretos, pontos * 3 / 4) << "the box stays black around it";
+  EXPECT_GT(PontosPretos(etiqueta, QRect(20, 200, 200, 40)), 0) << "after ^LRN text prints black";
+  // Without ^LR the text would be lost in the box.
+  EXPECT_EQ(PontosPretos(Renderiza("^XA^FO20,20^GB300,80,80^FS^FO40,40^A0N,40,40^FDSIF 1234^FS^XZ"), caixa), pontos);
+}
+
+// ^FB justification J: every line but a paragraph's last meets both edges.
+TEST(PreviaZpl, BlocoJustificadoEncostaNasDuasMargens) {
+  const QImage etiqueta = Renderiza(
+      "^XA^FO50,50^FB400,4,0,J^A0N,30,30^FDCORTE RESFRIADO DE BOVINO SEM OSSO EMBALADO A VACUO^FS^XZ");
+  const QRect primeira = AreaTinta(etiqueta.copy(0, 50, etiqueta.width(), 30));
+  EXPECT_LE(primeira.left(), 52);
+  EXPECT_GE(primeira.right(), 440);
+  EXPECT_LE(primeira.right(), 450);
+  const QRect esquerda = AreaTinta(Renderiza(
+      "^XA^FO50,50^FB400,4,0,L^A0N,30,30^FDCORTE RESFRIADO DE BOVINO SEM OSSO EMBALADO A VACUO^FS^XZ").copy(0, 50, etiqueta.width(), 30));
+  EXPECT_LT(esquerda.right(), primeira.right());
+}
+
+// A 600 dpi layout is drawn at 24 dots a millimetre and reads back.
+TEST(PreviaZpl, TrezentosESeiscentosDpi) {
+  for (const auto& [dpi, pontosPorMm] : {std::pair{203, 8}, std::pair{300, 12}, std::pair{600, 24}})
+    EXPECT_EQ(PontosPorMmDaResolucao(dpi), pontosPorMm);
+  EXPECT_EQ(PontosPorMmDaResolucao(150), 0);
+  TOpcoesPreviaZpl seiscentos;
+  seiscentos.PontosPorMm = 24;
+  const QImage etiqueta =
+      RenderizaEtiquetaZpl("^XA^FO100,100^BY6^BCN,300,Y,N,N^FD00123456^FS^XZ", seiscentos);
+  EXPECT_EQ(etiqueta.size(), QSize(2438, 3657));
+  QTemporaryDir pasta;
+  const QString png = pasta.filePath(QStringLiteral("600.png"));
+  ASSERT_TRUE(etiqueta.save(png));
+  EXPECT_EQ(LeCodigos(png), QStringList{QStringLiteral("CODE-128:00123456")});
+}
+
+// A graphic that declares a few bytes and carries a stream that inflates to
+// hundreds of megabytes is inflated only up to its declared size.
+TEST(PreviaZpl, GraficoComprimidoSoInflaOTamanhoDeclarado) {
+  const QByteArray z64 = ":Z64:" + ZerosComprimidos(256 * 1024 * 1024).toBase64() + ":0000";
+  rusage antes{};
+  getrusage(RUSAGE_SELF, &antes);
+  const QImage imagem = DecodificaGraficoZpl(z64, 100, 10, false);
+  rusage depois{};
+  getrusage(RUSAGE_SELF, &depois);
+  EXPECT_EQ(imagem.size(), QSize(80, 10));
+  EXPECT_LT(depois.ru_maxrss - antes.ru_maxrss, 64 * 1024) << "kB";
+  const QImage desenho = Renderiza("^XA^FO10,10^GFA,100,100,10," + z64 + "^FS^XZ");
+  EXPECT_FALSE(desenho.isNull());
 }

@@ -126,6 +126,14 @@ TEST_F(TelasImpressora, ImpressoraDaPesagemLeEGuardaSuaPorta) {
     tela.ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:9100"));
     QTest::mouseClick(tela.B_Sair, Qt::LeftButton);
   }
+  // One form for both screens: the port form and the GRF screen read what
+  // the printer form wrote.
+  EXPECT_EQ(Conteudo(QStringLiteral("PORT.INI")), QByteArray("[PORTA] tcp://127.0.0.1:9100"));
+  {
+    TF_PortaImpressao porta;
+    porta.show();
+    EXPECT_EQ(porta.ComboBox1->currentText(), QStringLiteral("tcp://127.0.0.1:9100"));
+  }
   {
     TF_PesagemQuarteioImpressora tela;
     EXPECT_EQ(tela.Porta(), QStringLiteral("tcp://127.0.0.1:9100"));
@@ -169,7 +177,7 @@ TEST_F(TelasImpressora, PacotesDosLayoutsEmUsoVemMarcados) {
 
 TEST_F(TelasImpressora, EnviaOsArquivosMarcadosERegistraCadaUm) {
   TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
-  arquivos_porta::GravaPortaLinha(impressora.PortaTcp());
+  arquivos_porta::GravaPortaIni(impressora.PortaTcp());
   ChaveLayouts({3});
   TF_ImpressaoEtiquetaInternaGRF tela;
   tela.show();
@@ -209,7 +217,7 @@ TEST_F(TelasImpressora, SemSelecaoSemPortaOuImpressoraRecusandoNadaERegistrado) 
     QTest::mouseClick(tela.btnConfirmar, Qt::LeftButton);
     EXPECT_EQ(dialogos_.Mensagens().last(), QStringLiteral("A porta de impressão não foi selecionada!"));
 
-    arquivos_porta::GravaPortaLinha(recusa.PortaTcp());
+    arquivos_porta::GravaPortaIni(recusa.PortaTcp());
     QTest::mouseClick(tela.btnDesmarcarTodos, Qt::LeftButton);
     dialogos_.RespondeMensagem(QMessageBox::Yes);
     dialogos_.RespondeMensagem(QMessageBox::Ok);
@@ -229,4 +237,28 @@ TEST_F(TelasImpressora, SemSelecaoSemPortaOuImpressoraRecusandoNadaERegistrado) 
     EXPECT_TRUE(tela.isVisible());
   }
   EXPECT_EQ(LinhasDeLog(), 0);
+}
+
+// A PORT.INI in either form gives the same port to every reader; a file that
+// names no port is no port at all.
+TEST_F(TelasImpressora, PortIniNasDuasFormasLidoIgual) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"[PORTA] LPT2", "LPT2"},
+      {"[PORTA]  cups:Linha 2  \r\n", "cups:Linha 2"},
+      {"[F_PesagemQuarteioImpressora]\r\nPORT=tcp://10.0.0.9:9100\r\n", "tcp://10.0.0.9:9100"},
+      {"[Outra]\r\nX=1\r\n", ""},
+      {"", ""},
+  };
+  for (const auto& [conteudo, porta] : casos) {
+    SCOPED_TRACE(conteudo);
+    QFile f(QStringLiteral("PORT.INI"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    EXPECT_EQ(arquivos_porta::LePortaIni(), QString::fromUtf8(porta));
+    EXPECT_EQ(arquivos_porta::ExistePortaIni(), *porta != 0);
+    TF_PortaImpressao tela;
+    tela.show();
+    EXPECT_EQ(tela.ComboBox1->currentText(), QString::fromUtf8(porta));
+  }
 }

@@ -95,7 +95,7 @@ TEST_F(GravacaoFalhas, ImpressoraQueRecusaCortaOuTravaNaoDeixaPesagem) {
     EXPECT_TRUE(r.pecas.isEmpty());
     EXPECT_EQ(Contagens(), antes);
     // The station goes on: the next confirmation on a working printer records.
-    TSaidaEtiquetaPorta arquivo(pasta_.filePath(QStringLiteral("etiqueta.txt")));
+    TSaidaEtiquetaPorta arquivo(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("etiqueta.txt")));
     TGravacaoPesagem seguinte(arquivo, modulo_->Host());
     const TResultadoGravacao depois = seguinte.Grava(QuarteioAutomatico());
     EXPECT_FALSE(depois.Falhou()) << depois.erro.toStdString();
@@ -108,7 +108,7 @@ TEST_F(GravacaoFalhas, ImpressoraQueRecusaCortaOuTravaNaoDeixaPesagem) {
 // and the server kept nothing of it.
 TEST_F(GravacaoFalhas, SessaoEncerradaPeloServidorNoMeioDaConfirmacaoNaoDeixaPesagem) {
   const int backend = TTestDatabase::Valor(modulo_->Host(), QStringLiteral("select pg_backend_pid()")).toInt();
-  TSaidaEtiquetaPorta arquivo(pasta_.filePath(QStringLiteral("etiqueta.txt")));
+  TSaidaEtiquetaPorta arquivo(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("etiqueta.txt")));
   bool encerrada = false;
   TSaidaComAcao saida(arquivo, [&] {
     encerrada = TTestDatabase::Valor(admin_, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend)).toBool();

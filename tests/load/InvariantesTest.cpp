@@ -38,7 +38,7 @@ class Invariantes : public ::testing::Test {
     for (int ordem : {1, 15}) {
       const TPesagemConfirmada p =
           PesagemDemo(QLatin1Char('B'), ordem, ordem == 1 ? 201 : 101, 12.5, QStringLiteral("LOAD-001"));
-      TSaidaLayoutLinha saida(pasta_.filePath(QStringLiteral("job-%1.prn").arg(ordem)));
+      TSaidaLayoutLinha saida(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("job-%1.prn").arg(ordem)));
       const TResultadoGravacao r = TGravacaoPesagem(saida, modulo_->Host()).Grava(p);
       ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
       ASSERT_EQ(r.pecas.size(), 1);

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "framework/ErroNaoTratado.h"
+#include "labels/TF_PesagemQuarteioImpressora.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/station/CapturaFixture.h"
 
@@ -160,6 +161,7 @@ TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecorde
     // The printer back: the piece still on the scale is recorded once.
     QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
     impressora = Impressora();
+    tela.F_Impressora->ComboBox1->setCurrentText(QStringLiteral("tcp://127.0.0.1:%1").arg(impressora->Porta()));
     ASSERT_TRUE(confirmada.wait(15000));
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(PesagensDaOrdem3(), 1);

@@ -65,7 +65,7 @@ class ConfirmacaoUnidade : public ::testing::Test {
     e.pesagem = PesagemDemo(QLatin1Char('B'), 0, 0, 0);
     e.pesagem.idEnderecoAlmoxarifado = 103;  // not the line's own 101
     e.etiquetaLinha = TDadosEtiquetaLinha{7, 1, QStringLiteral("Caixa Desossa - Linha (registros)"), 1};
-    e.portaImpressora = porta_;
+    e.portaImpressora = QStringLiteral("file:") + porta_;
     return e;
   }
 

@@ -55,7 +55,7 @@ class EstornoNaTela : public TEstacaoNoBanco {
     TPesagemConfirmada p = PesagemDemo(QLatin1Char('L'), 2, 202, 21.35);
     p.idLoteEntrada = p.idLoteEntradaEtiqueta = idLote;
     p.etiquetaRastreabilidade = numero;
-    TSaidaEtiquetaPorta saida(pasta_.filePath(QStringLiteral("impressora.txt")));
+    TSaidaEtiquetaPorta saida(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("impressora.txt")));
     const TResultadoGravacao r = TGravacaoPesagem(saida, DataBase()).Grava(p);
     ASSERT_EQ(r.pecas.size(), 1) << r.erro.toStdString();
   }

@@ -21,7 +21,7 @@ class EstornoPesagem : public ::testing::Test {
  protected:
   void SetUp() override {
     modulo_ = std::make_unique<TModuloNoBanco>();
-    saida_ = std::make_unique<TSaidaEtiquetaPorta>(pasta_.filePath(QStringLiteral("impressora.txt")));
+    saida_ = std::make_unique<TSaidaEtiquetaPorta>(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("impressora.txt")));
   }
   void TearDown() override { modulo_.reset(); }
 

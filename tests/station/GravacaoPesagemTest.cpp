@@ -28,7 +28,7 @@ class GravacaoPesagem : public ::testing::Test {
   void SetUp() override {
     modulo_ = std::make_unique<TModuloNoBanco>();
     porta_ = pasta_.filePath(QStringLiteral("impressora.txt"));
-    saida_ = std::make_unique<TSaidaEtiquetaPorta>(porta_);
+    saida_ = std::make_unique<TSaidaEtiquetaPorta>(QStringLiteral("file:") + porta_);
   }
   void TearDown() override { modulo_.reset(); }
 
@@ -344,7 +344,7 @@ TEST_F(GravacaoGancheira, ErroDoBancoNoMeioDoLacoDesfazTudo) {
 
 TEST_F(GravacaoPesagem, FalhaNaImpressaoNaoDeixaPesagemCaixaNemMovimento) {
   TSaidaRecusada recusada;
-  TSaidaEtiquetaPorta semPorta(pasta_.filePath(QStringLiteral("sem-pasta/impressora.txt")));
+  TSaidaEtiquetaPorta semPorta(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("sem-pasta/impressora.txt")));
   TSaidaEtiqueta* saidas[] = {&recusada, &semPorta};
   for (TSaidaEtiqueta* saida : saidas) {
     const int pesagens = Conta("terva_pec.pesagem_desossa");
