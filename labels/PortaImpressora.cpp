@@ -292,7 +292,10 @@ int LimiteImpressoraMs() {
 
 void DefineLimiteImpressoraMs(int ms) { limiteDefinido.store(ms); }
 
-void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
+namespace {
+std::atomic<bool> ultimaEscritaFalhou{false};
+
+void Escreve(const QString& nomePorta, const QByteArray& dados) {
   const QDeadlineTimer prazo(LimiteImpressoraMs());
   const TDestinoPorta destino = ResolvePorta(nomePorta);
   const TSemSigpipe semSigpipe;
@@ -306,3 +309,16 @@ void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
       return EscreveDispositivo(destino.alvo, dados, prazo);
   }
 }
+}  // namespace
+
+void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
+  try {
+    Escreve(nomePorta, dados);
+  } catch (const EFalhaPorta&) {
+    ultimaEscritaFalhou = true;
+    throw;
+  }
+  ultimaEscritaFalhou = false;
+}
+
+bool UltimaEscritaFalhou() { return ultimaEscritaFalhou; }

@@ -114,6 +114,15 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   TNumEdit* Edit2;  // weight to record
   QLabel* Label28;  // "Peso Confirmado!"
   QTimer* Timer1;
+  // The scale's state in words under the net weight ("ESTÁVEL", "EM
+  // MOVIMENTO", "BALANÇA SEM COMUNICAÇÃO").
+  QLabel* lblEstadoBalanca;
+
+  // The status strip: scale, label printer and database, in words.
+  QFrame* pnlStatus;
+  QLabel* lblStatusBalanca;
+  QLabel* lblStatusImpressora;
+  QLabel* lblStatusBanco;
 
   QFrame* Panel_Etiqueta;
   // The last label printed, as the printer drew it.
@@ -137,6 +146,7 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QWidget* CriaPainelPeso();
   QWidget* CriaPainelEntrada();
   QWidget* CriaPainelUltimaEtiqueta();
+  QWidget* CriaFaixaStatus();
 };
 
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
@@ -189,9 +199,11 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
 
   // ---- Scale capture (TF_PesagemDesossaDetalheCaptura.cpp) ----
   void cmbBalancaClick();
-  void LeituraGenerica(double peso, bool estavel);
-  void LeituraFixa(const TLeituraFixa& leitura);
   TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
+  // The clocks that watch the scale's silence and the database.
+  QTimer* vigiaBalanca;
+  QTimer* vigiaBanco;
+  void VigiaBanco();
 
   // ---- Confirmation (TF_PesagemDesossaDetalheConfirmacao.cpp) ----
   // The sender is the scale connection when a PRT1 answer confirms.
@@ -237,6 +249,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void AbrePesagem();
   void FechaPesagem();
   void HabilitaF1(bool habilitado);
+  void PintaF1();
   void HabilitaConfirma(bool habilitado);
 
   // Keys.
@@ -255,6 +268,15 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void Aplica(const TResultadoLeitura& resultado);
   void HabilitaConfirmaSemBalanca();
   void AtualizaChavesCaptura();
+  // The weight F5 records comes from the scale (not typed).
+  bool PesoDaBalanca() const;
+  void VigiaBalanca();
+  void PintaEstadoBalanca();
+  // F5 on a weight no fresh reading stands behind: refused with its reason.
+  bool RecusaLeituraVelha();
+  bool ultimaEstavel_ = false;  // the last readable frame was stable
+  // A status strip label: its words, red when something is wrong.
+  static void PintaStatus(QLabel* rotulo, const QString& texto, bool bom);
 
   TFormaEntrada forma_ = feBalanca;
   // What the screen decided, kept here rather than read back from widgets.

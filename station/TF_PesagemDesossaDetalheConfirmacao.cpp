@@ -79,6 +79,7 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* sender) {
     return;
   }
   if (prix) lblAguardandoPesagem->hide();
+  if (RecusaLeituraVelha()) return;
   v_erro = false;
   Confirma();
   PassosFinais();

@@ -57,18 +57,23 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click() {
     FechaPesagem();
 }
 
+// The F1 caption tells the weighing's state, whichever switch changed it.
+void TF_PesagemDesossaDetalhe::PintaF1() {
+  const bool aberta = ciclo.captura.Pesando;
+  SpeedButton10->setText(aberta ? kEncerrar : kAbrir);
+  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(aberta ? kVermelho : kVerde));
+}
+
 void TF_PesagemDesossaDetalhe::AbrePesagem() {
   b_Liga->setChecked(true);
-  SpeedButton10->setText(kEncerrar);
-  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(kVermelho));
   ciclo.Abre();
+  PintaF1();
 }
 
 void TF_PesagemDesossaDetalhe::FechaPesagem() {
   b_Liga->setChecked(false);
-  SpeedButton10->setText(kAbrir);
-  SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(kVerde));
   ciclo.Fecha();
+  PintaF1();
   const bool gancheira = ModoBalanca() || (forma_ == feManual && Funcionario("PERMITE_PESAGEM_DESOSSA_MANUAL"));
   cbGancheira->setEnabled(gancheira);
   SpinGancheira->setEnabled(gancheira);

@@ -64,6 +64,24 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   corpo->addWidget(DBGrid1, 1);
+  corpo->addWidget(CriaFaixaStatus());
+}
+
+QWidget* TCF_PesagemDesossaDetalhe::CriaFaixaStatus() {
+  pnlStatus = new QFrame(Corpo());
+  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+  auto* h = new QHBoxLayout(pnlStatus);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto rotulo = [this, h](const char* nome) {
+    auto* l = new QLabel(pnlStatus);
+    l->setObjectName(QString::fromLatin1(nome));
+    h->addWidget(l, 1);
+    return l;
+  };
+  lblStatusBalanca = rotulo("lblStatusBalanca");
+  lblStatusImpressora = rotulo("lblStatusImpressora");
+  lblStatusBanco = rotulo("lblStatusBanco");
+  return pnlStatus;
 }
 
 void TCF_PesagemDesossaDetalhe::CriaBarra() {
@@ -247,13 +265,19 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelEntrada() {
   return painel;
 }
 
+// The weights the scale reads (Panel9, hidden when the weight is typed)
+// above the weight F5 records, which stays in view in every mode.
 QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
-  Panel9 = new QFrame(Corpo());
+  auto* painel = new QFrame(Corpo());
+  painel->setObjectName(QStringLiteral("pnlPeso"));
+  painel->setStyleSheet(QStringLiteral("#pnlPeso { background: #202020; }"));
+  auto* v = new QVBoxLayout(painel);
+  v->setContentsMargins(0, 0, 0, 0);
+  Panel9 = new QFrame(painel);
   Panel9->setObjectName(QStringLiteral("Panel9"));
-  Panel9->setStyleSheet(QStringLiteral("#Panel9 { background: #202020; }"));
   auto* g = new QGridLayout(Panel9);
-  auto titulo = [this](const QString& texto) {
-    auto* l = new QLabel(texto, Panel9);
+  auto titulo = [painel](const QString& texto) {
+    auto* l = new QLabel(texto, painel);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: white; font: bold 16pt;"));
     return l;
@@ -265,6 +289,12 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
     EstiloPeso(l, cor, pontos);
     return l;
   };
+  // Banners keep their room while hidden: nothing moves when one shows.
+  auto banner = [](QLabel* l) {
+    QSizePolicy politica = l->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(politica);
+  };
   Label8 = peso("Label8", QStringLiteral("white"), 40);
   Label19 = peso("Label19", QStringLiteral("#C0C0C0"), 40);
   Label22 = peso("Label22", kVerde, 72);
@@ -274,26 +304,33 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
   g->addWidget(Label19, 1, 1);
   g->addWidget(titulo(QStringLiteral("Líquido")), 2, 0, 1, 2);
   g->addWidget(Label22, 3, 0, 1, 2);
+  lblEstadoBalanca = titulo(QString());
+  lblEstadoBalanca->setObjectName(QStringLiteral("lblEstadoBalanca"));
+  lblEstadoBalanca->setStyleSheet(QStringLiteral("font: bold 26pt;"));
+  banner(lblEstadoBalanca);
+  g->addWidget(lblEstadoBalanca, 4, 0, 1, 2);
+  v->addWidget(Panel9, 1);
+
   auto* gravar = new QHBoxLayout;
-  auto* rotulo = titulo(QStringLiteral("Peso"));
-  Edit2 = new TNumEdit(Panel9);
+  gravar->setContentsMargins(9, 0, 9, 0);
+  Edit2 = new TNumEdit(painel);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->SetDecimals(3);
   Edit2->setStyleSheet(QStringLiteral("font: bold 22pt;"));
   lblAguardandoPesagem = titulo(QStringLiteral("Aguardando Pesagem ..."));
   lblAguardandoPesagem->setObjectName(QStringLiteral("lblAguardandoPesagem"));
   lblAguardandoPesagem->setStyleSheet(QStringLiteral("color: yellow; font: bold 16pt;"));
-  gravar->addWidget(rotulo);
+  gravar->addWidget(titulo(QStringLiteral("Peso")));
   gravar->addWidget(Edit2, 1);
   gravar->addWidget(lblAguardandoPesagem);
-  g->addLayout(gravar, 4, 0, 1, 2);
+  v->addLayout(gravar);
   Label28 = titulo(QStringLiteral("Peso Confirmado!"));
   Label28->setObjectName(QStringLiteral("Label28"));
   Label28->setStyleSheet(QStringLiteral("background: #00A000; color: white; font: bold 28pt;"));
-  g->addWidget(Label28, 5, 0, 1, 2);
-  return Panel9;
+  banner(Label28);
+  v->addWidget(Label28);
+  return painel;
 }
-
 
 QWidget* TCF_PesagemDesossaDetalhe::CriaPainelUltimaEtiqueta() {
   auto* painel = new QGroupBox(QStringLiteral("Última Etiqueta"), Corpo());

@@ -396,6 +396,7 @@ void TF_PesagemDesossaDetalhe::ChkPesagemManualClick() {
   HabilitaConfirma(estado->B_Confirma);
   Panel9->setVisible(estado->Panel9);
   estado->Pesando ? ciclo.Abre() : ciclo.Fecha();
+  PintaF1();
 }
 
 void TF_PesagemDesossaDetalhe::Edit2Exit() {

@@ -254,7 +254,7 @@ class TEstacao {
     const auto quadroEm = TRelogio::now();
     // Frames already read when the last weighing ended are not weighed any more.
     if (feitas_ >= o_.pesagens) return;
-    const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
+    const TResultadoLeitura r = ciclo_.Recebe(l, {});
     if (!r.ConfirmaAgora) return;
     const TResultadoGravacao g = gravacao_->Grava(Pesagem(o_, vez_++, ciclo_.captura.Peso_Gravar));
     const auto fim = TRelogio::now();
