@@ -4,16 +4,16 @@ TAvisoBalanca AvisoBalanca(bool pesoDaBalanca, bool pesando, TEstadoBalanca esta
   if (!pesoDaBalanca) return {};
   switch (estado) {
     case TEstadoBalanca::Aguardando:
-      return {QStringLiteral("AGUARDANDO A BALANÇA"), TCorPeso::Amarelo, 22, true};
+      return {QStringLiteral("AGUARDANDO A BALANÇA"), TCorPeso::Amarelo, 18, true};
     case TEstadoBalanca::SemComunicacao:
-      return {QStringLiteral("BALANÇA SEM COMUNICAÇÃO"), TCorPeso::Vermelho, 26, true};
+      return {QStringLiteral("BALANÇA SEM COMUNICAÇÃO"), TCorPeso::Vermelho, 20, true};
     case TEstadoBalanca::Erro:
-      return {QStringLiteral("ERRO NA BALANÇA - VERIFIQUE O INDICADOR"), TCorPeso::Vermelho, 22, true};
+      return {QStringLiteral("ERRO NA BALANÇA - VERIFIQUE O INDICADOR"), TCorPeso::Vermelho, 18, true};
     case TEstadoBalanca::Comunicando: break;
   }
   if (!pesando) return {};
-  return estavel ? TAvisoBalanca{QStringLiteral("ESTÁVEL"), TCorPeso::Verde, 22, false}
-                 : TAvisoBalanca{QStringLiteral("EM MOVIMENTO"), TCorPeso::Amarelo, 22, false};
+  return estavel ? TAvisoBalanca{QStringLiteral("ESTÁVEL"), TCorPeso::Verde, 18, false}
+                 : TAvisoBalanca{QStringLiteral("EM MOVIMENTO"), TCorPeso::Amarelo, 18, false};
 }
 
 QString MotivoPesoVelho(TEstadoBalanca estado) {

@@ -10,7 +10,7 @@
 struct TAvisoBalanca {
   QString texto;  // empty: no banner
   TCorPeso fundo = TCorPeso::Branco;
-  int pontos = 22;
+  int pontos = 18;
   bool semPeso = false;  // the weights shown mean nothing: blank them
 };
 TAvisoBalanca AvisoBalanca(bool pesoDaBalanca, bool pesando, TEstadoBalanca estado, bool estavel);

@@ -88,7 +88,7 @@ void TF_PesagemDesossaDetalhe::VigiaBanco() {
 void TF_PesagemDesossaDetalhe::PintaStatus(QLabel* rotulo, const QString& texto, bool bom) {
   if (rotulo->text() == texto) return;
   rotulo->setText(texto);
-  rotulo->setStyleSheet(QStringLiteral("font: bold 11pt; padding: 2px 8px; border: 1px solid #808080; %1")
+  rotulo->setStyleSheet(QStringLiteral("font: bold 10pt; padding: 0px 8px; border: 1px solid #808080; %1")
                             .arg(bom ? QString() : QStringLiteral("background: %1; color: white;").arg(kVermelho)));
 }
 

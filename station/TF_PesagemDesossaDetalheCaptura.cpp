@@ -170,7 +170,7 @@ void TF_PesagemDesossaDetalhe::PintaEstadoBalanca() {
   if (aviso.semPeso && Label22->text() != kSemPeso) {
     Label8->setText(kSemPeso);
     Label22->setText(kSemPeso);
-    EstiloPeso(Label22, kVermelho, 72);
+    EstiloPeso(Label22, kVermelho, kPontosLiquido);
   }
   lblEstadoBalanca->setVisible(!aviso.texto.isEmpty());
   if (lblEstadoBalanca->text() != aviso.texto) {
@@ -202,7 +202,7 @@ void TF_PesagemDesossaDetalhe::Aplica(const TResultadoLeitura& r) {
     brutoMostrado_ = r.Bruto;
     Label8->setText(Peso3(r.Bruto));
     Label22->setText(Peso3(r.Liquido));
-    EstiloPeso(Label22, Cor(r.Cor), 72);
+    EstiloPeso(Label22, Cor(r.Cor), kPontosLiquido);
   }
   HabilitaConfirma(r.ConfirmaHabilitado);
   if (r.Liberada) {

@@ -100,7 +100,7 @@ void TF_PesagemDesossaDetalhe::b_LigaOff() {
   brutoMostrado_ = 0;
   Label8->setText(Peso3(0));
   Label22->setText(Peso3(tarasPesagem.Liquido(0)));
-  EstiloPeso(Label22, kVermelho, 72);
+  EstiloPeso(Label22, kVermelho, kPontosLiquido);
   HabilitaConfirmaSemBalanca();
   ciclo.Desliga();
 }
