@@ -33,12 +33,24 @@ struct TValorSessao {
   QVariant valor;
 };
 // Connections the server dropped that could not be opened again yet, with
-// the session state to set on them once they are; per thread, as each
-// thread has connections of its own.
-QHash<QString, QList<TValorSessao>>& Perdidas();
+// the session state to set on them once they are. A screen's datasets may
+// be read on a worker thread, so the list is the process's.
+struct TPerdidas {
+  std::mutex trava;
+  QHash<QString, QList<TValorSessao>> estado;
+};
+TPerdidas& Perdidas();
+bool Perdida(const QString& conexao) {
+  TPerdidas& p = Perdidas();
+  const std::lock_guard trava(p.trava);
+  return p.estado.contains(conexao);
+}
 
 bool Caiu(const QSqlDatabase& db) {
-  if (Perdidas().contains(db.connectionName())) return true;
+  if (Perdida(db.connectionName())) return true;
+  // The driver closes a session the server ended; the module itself never
+  // closes a connection it still uses.
+  if (db.isValid() && !db.isOpen()) return true;
   PGconn* pg = ConexaoPg(db);
   return pg && PQstatus(pg) == CONNECTION_BAD;
 }
@@ -98,6 +110,9 @@ size_t qHash(const TChaveConexao& c, size_t semente = 0) { return ::qHash(quintp
 struct TRegistroSessao {
   std::mutex trava;  // label jobs set state on their own connections, in their threads
   QHash<TChaveConexao, QList<TValorSessao>> valores;
+  // The backend each connection name was last on: once the driver has
+  // closed a dropped session its key can no longer be asked of it.
+  QHash<QString, TChaveConexao> ultimaChave;
 };
 
 TRegistroSessao& RegistroSessao() {
@@ -112,8 +127,8 @@ QHash<QString, int>& TransacoesAbertas() {
   return abertas;
 }
 
-QHash<QString, QList<TValorSessao>>& Perdidas() {
-  thread_local QHash<QString, QList<TValorSessao>> perdidas;
+TPerdidas& Perdidas() {
+  static TPerdidas perdidas;
   return perdidas;
 }
 
@@ -216,6 +231,7 @@ void Lembra(const QSqlDatabase& db, const TValorSessao& novo) {
   if (!chave) return;
   TRegistroSessao& registro = RegistroSessao();
   const std::lock_guard trava(registro.trava);
+  registro.ultimaChave.insert(db.connectionName(), *chave);
   QList<TValorSessao>& valores = registro.valores[*chave];
   for (TValorSessao& v : valores) {
     if (qstrcmp(v.rotina, novo.rotina) == 0) {
@@ -271,21 +287,30 @@ void RestabeleceConexao(QSqlDatabase& db) {
   // Inside a transaction of ours the cut must surface as the error of that
   // transaction: going on in a new session would write half of it.
   if (TransacoesAbertas().value(db.connectionName()) > 0) throw EConexaoPerdida(QStringLiteral("08003"));
-  QHash<QString, QList<TValorSessao>>& perdidas = Perdidas();
-  if (!perdidas.contains(db.connectionName())) {
-    QList<TValorSessao>& estado = perdidas[db.connectionName()];
-    if (const std::optional<TChaveConexao> antiga = ChaveDe(db)) {
+  if (!Perdida(db.connectionName())) {
+    QList<TValorSessao> anterior;
+    {
       TRegistroSessao& registro = RegistroSessao();
       const std::lock_guard trava(registro.trava);
-      estado = registro.valores.take(*antiga);
+      const std::optional<TChaveConexao> viva = ChaveDe(db);
+      if (viva || registro.ultimaChave.contains(db.connectionName()))
+        anterior = registro.valores.take(viva ? *viva : registro.ultimaChave.value(db.connectionName()));
     }
+    TPerdidas& perdidas = Perdidas();
+    const std::lock_guard trava(perdidas.trava);
+    perdidas.estado.insert(db.connectionName(), anterior);
   }
   db.close();
   if (!db.open()) {
     qCWarning(logDb).noquote() << "database still out of reach:" << db.lastError().text().simplified();
     throw EConexaoPerdida(db.lastError().nativeErrorCode());
   }
-  const QList<TValorSessao> estado = perdidas.take(db.connectionName());
+  QList<TValorSessao> estado;
+  {
+    TPerdidas& perdidas = Perdidas();
+    const std::lock_guard trava(perdidas.trava);
+    estado = perdidas.estado.take(db.connectionName());
+  }
   qCWarning(logDb) << "database connection opened again; session state set again";
   if (AoReabrir()) AoReabrir()(db);
   for (const TValorSessao& v : estado) {
