@@ -43,10 +43,19 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
     : QObject(owner), siLangDispatcher_Main(new TsiLangDispatcher(this)) {
   setObjectName(QStringLiteral("DataModule_Library"));
   Database1.AfterConnect = [this](QSqlDatabase& db) { Database1AfterConnect(db); };
+  // A connection the server dropped comes back as a new session: what the
+  // host or the module set on it at the start is set again.
+  DefineAoReabrirConexao([this](QSqlDatabase& db) {
+    if (Database1.Adotada())
+      TQuery(QStringLiteral("SELECT terva.set_nls_parameters()"), db).Exec();
+    else
+      Database1AfterConnect(db);
+  });
   DataModuleCreate();
 }
 
 TDataModule_Library::~TDataModule_Library() {
+  DefineAoReabrirConexao({});
   Database1.Close();
   if (DataModule_Library == this) DataModule_Library = nullptr;
 }

@@ -29,3 +29,15 @@ class EBancoDados : public ETerva {
   QString sqlState_;
   QString sql_;
 };
+
+// The server went away under a statement (restarted, the session ended, the
+// network cut). The operator reads only the Portuguese text; the server's
+// own words and the statement went to the log. Whatever the statement's
+// transaction held was rolled back by the server.
+class EConexaoPerdida : public EBancoDados {
+ public:
+  explicit EConexaoPerdida(QString sqlState)
+      : EBancoDados(QStringLiteral("A conexão com o banco de dados foi perdida e a operação foi desfeita: nada dela "
+                                   "foi gravado. Aguarde o banco de dados voltar e repita a operação."),
+                    std::move(sqlState), QString()) {}
+};

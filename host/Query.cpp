@@ -26,7 +26,49 @@ QString NomeDoComando(const QString& sql) {
   return {};
 }
 
-EBancoDados ErroDe(const QSqlError& erro, const QString& sql) {
+PGconn* ConexaoPg(const QSqlDatabase& db);
+
+struct TValorSessao {
+  const char* rotina;
+  QVariant valor;
+};
+// Connections the server dropped that could not be opened again yet, with
+// the session state to set on them once they are. A screen's datasets may
+// be read on a worker thread, so the list is the process's.
+struct TPerdidas {
+  std::mutex trava;
+  QHash<QString, QList<TValorSessao>> estado;
+};
+TPerdidas& Perdidas();
+bool Perdida(const QString& conexao) {
+  TPerdidas& p = Perdidas();
+  const std::lock_guard trava(p.trava);
+  return p.estado.contains(conexao);
+}
+
+bool Caiu(const QSqlDatabase& db) {
+  if (Perdida(db.connectionName())) return true;
+  // The driver closes a session the server ended; the module itself never
+  // closes a connection it still uses.
+  if (db.isValid() && !db.isOpen()) return true;
+  PGconn* pg = ConexaoPg(db);
+  return pg && PQstatus(pg) == CONNECTION_BAD;
+}
+
+// SQLSTATE classes of a session the server ended: connection exceptions
+// (08), operator intervention (57P01..57P03: shutdown, crash, not yet up).
+bool ErroDeConexao(const QString& sqlState) {
+  return sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") ||
+         sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03");
+}
+
+EBancoDados ErroDe(const QSqlError& erro, const QString& sql, const QSqlDatabase& db) {
+  if (Caiu(db) || ErroDeConexao(erro.nativeErrorCode())) {
+    qCWarning(logDb).noquote() << "connection lost under:" << NomeDoComando(sql) << "| SQLSTATE"
+                               << (erro.nativeErrorCode().isEmpty() ? QStringLiteral("-") : erro.nativeErrorCode())
+                               << "|" << erro.text().simplified();
+    return EConexaoPerdida(erro.nativeErrorCode());
+  }
   QString texto = erro.databaseText().trimmed();
   if (texto.isEmpty()) texto = erro.driverText().trimmed();
   if (texto.isEmpty()) texto = erro.text().trimmed();
@@ -42,7 +84,7 @@ EBancoDados ErroDe(const QSqlError& erro, const QString& sql) {
 
 void Executa(QSqlDatabase& db, const QString& comando) {
   QSqlQuery q(db);
-  if (!q.exec(comando)) throw ErroDe(q.lastError(), comando);
+  if (!q.exec(comando)) throw ErroDe(q.lastError(), comando, db);
 }
 
 PGconn* ConexaoPg(const QSqlDatabase& db) {
@@ -64,19 +106,35 @@ struct TChaveConexao {
 };
 size_t qHash(const TChaveConexao& c, size_t semente = 0) { return ::qHash(quintptr(c.pg), semente) ^ size_t(c.backend); }
 
-struct TValorSessao {
-  const char* rotina;
-  QVariant valor;
-};
 
 struct TRegistroSessao {
   std::mutex trava;  // label jobs set state on their own connections, in their threads
   QHash<TChaveConexao, QList<TValorSessao>> valores;
+  // The backend each connection name was last on: once the driver has
+  // closed a dropped session its key can no longer be asked of it.
+  QHash<QString, TChaveConexao> ultimaChave;
 };
 
 TRegistroSessao& RegistroSessao() {
   static TRegistroSessao registro;
   return registro;
+}
+
+// Owning transaction guards still in scope, per connection; each thread
+// has connections of its own.
+QHash<QString, int>& TransacoesAbertas() {
+  thread_local QHash<QString, int> abertas;
+  return abertas;
+}
+
+TPerdidas& Perdidas() {
+  static TPerdidas perdidas;
+  return perdidas;
+}
+
+std::function<void(QSqlDatabase&)>& AoReabrir() {
+  static std::function<void(QSqlDatabase&)> aoReabrir;
+  return aoReabrir;
 }
 
 std::optional<TChaveConexao> ChaveDe(const QSqlDatabase& db) {
@@ -116,18 +174,19 @@ TQuery& TQuery::Bind(const QString& nome, const QVariant& valor) {
 
 TQuery& TQuery::Exec() {
   const QString sql = linhas_.join(QLatin1Char('\n'));
+  RestabeleceConexao(db_);
   registro_.reset();
   query_ = QSqlQuery(db_);
   query_.setForwardOnly(linhaALinha_);
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
   // server; a statement without parameters needs no preparing anyway.
   if (parametros_.isEmpty()) {
-    if (!query_.exec(sql)) throw ErroDe(query_.lastError(), sql);
+    if (!query_.exec(sql)) throw ErroDe(query_.lastError(), sql, db_);
     return *this;
   }
-  if (!query_.prepare(sql)) throw ErroDe(query_.lastError(), sql);
+  if (!query_.prepare(sql)) throw ErroDe(query_.lastError(), sql, db_);
   for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
-  if (!query_.exec()) throw ErroDe(query_.lastError(), sql);
+  if (!query_.exec()) throw ErroDe(query_.lastError(), sql, db_);
   return *this;
 }
 
@@ -165,21 +224,29 @@ bool TransacaoAtiva(const QSqlDatabase& db) {
   return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
 }
 
-void DefineEstadoSessao(TNomeSql rotina, const QVariant& valor, QSqlDatabase db) {
-  const TValorSessao novo{rotina.texto, valor};
-  ExecutaSetter(novo, db);
+namespace {
+// Remembers a setter's value for the connection, replacing an earlier one.
+void Lembra(const QSqlDatabase& db, const TValorSessao& novo) {
   const std::optional<TChaveConexao> chave = ChaveDe(db);
   if (!chave) return;
   TRegistroSessao& registro = RegistroSessao();
   const std::lock_guard trava(registro.trava);
+  registro.ultimaChave.insert(db.connectionName(), *chave);
   QList<TValorSessao>& valores = registro.valores[*chave];
   for (TValorSessao& v : valores) {
     if (qstrcmp(v.rotina, novo.rotina) == 0) {
-      v.valor = valor;
+      v.valor = novo.valor;
       return;
     }
   }
   valores.append(novo);
+}
+}  // namespace
+
+void DefineEstadoSessao(TNomeSql rotina, const QVariant& valor, QSqlDatabase db) {
+  const TValorSessao novo{rotina.texto, valor};
+  ExecutaSetter(novo, db);
+  Lembra(db, novo);
 }
 
 void ReaplicaEstadoSessao(const QSqlDatabase& db) noexcept {
@@ -211,27 +278,75 @@ void EsqueceEstadoSessao(const QSqlDatabase& db) {
   registro.valores.remove(*chave);
 }
 
+bool ConexaoPerdida(const QSqlDatabase& db) { return Caiu(db); }
+
+void DefineAoReabrirConexao(std::function<void(QSqlDatabase&)> aoReabrir) { AoReabrir() = std::move(aoReabrir); }
+
+void RestabeleceConexao(QSqlDatabase& db) {
+  if (!Caiu(db)) return;
+  // Inside a transaction of ours the cut must surface as the error of that
+  // transaction: going on in a new session would write half of it.
+  if (TransacoesAbertas().value(db.connectionName()) > 0) throw EConexaoPerdida(QStringLiteral("08003"));
+  if (!Perdida(db.connectionName())) {
+    QList<TValorSessao> anterior;
+    {
+      TRegistroSessao& registro = RegistroSessao();
+      const std::lock_guard trava(registro.trava);
+      const std::optional<TChaveConexao> viva = ChaveDe(db);
+      if (viva || registro.ultimaChave.contains(db.connectionName()))
+        anterior = registro.valores.take(viva ? *viva : registro.ultimaChave.value(db.connectionName()));
+    }
+    TPerdidas& perdidas = Perdidas();
+    const std::lock_guard trava(perdidas.trava);
+    perdidas.estado.insert(db.connectionName(), anterior);
+  }
+  db.close();
+  if (!db.open()) {
+    qCWarning(logDb).noquote() << "database still out of reach:" << db.lastError().text().simplified();
+    throw EConexaoPerdida(db.lastError().nativeErrorCode());
+  }
+  QList<TValorSessao> estado;
+  {
+    TPerdidas& perdidas = Perdidas();
+    const std::lock_guard trava(perdidas.trava);
+    estado = perdidas.estado.take(db.connectionName());
+  }
+  qCWarning(logDb) << "database connection opened again; session state set again";
+  if (AoReabrir()) AoReabrir()(db);
+  for (const TValorSessao& v : estado) {
+    ExecutaSetter(v, db);
+    Lembra(db, v);
+  }
+}
+
 TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)) {
   if (TransacaoAtiva(db_)) return;
-  if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"));
+  RestabeleceConexao(db_);
+  if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"), db_);
   dono_ = true;
+  ++TransacoesAbertas()[db_.connectionName()];
+}
+
+void TTransacao::Encerra() {
+  encerrada_ = true;
+  if (--TransacoesAbertas()[db_.connectionName()] <= 0) TransacoesAbertas().remove(db_.connectionName());
 }
 
 void TTransacao::Commit() {
   if (!dono_ || encerrada_) return;
-  encerrada_ = true;
+  Encerra();
   if (!db_.commit()) {
     const QSqlError erro = db_.lastError();
     // A failed COMMIT of an aborted transaction leaves nothing open; make sure.
     if (TransacaoAtiva(db_)) db_.rollback();
     ReaplicaEstadoSessao(db_);
-    throw ErroDe(erro, QStringLiteral("COMMIT"));
+    throw ErroDe(erro, QStringLiteral("COMMIT"), db_);
   }
 }
 
 void TTransacao::Rollback() {
   if (!dono_ || encerrada_) return;
-  encerrada_ = true;
+  Encerra();
   db_.rollback();
   ReaplicaEstadoSessao(db_);
 }

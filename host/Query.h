@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 #include "host/Erros.h"
@@ -68,6 +69,20 @@ class TQuery {
   bool linhaALinha_ = true;
 };
 
+// A connection the server dropped (restart, session ended) is opened again
+// before the next statement that runs outside a transaction of ours, and
+// the session state the module set on it is set again; a transaction the
+// drop cut keeps failing until its guard ends, so nothing of it is ever
+// half-written on the new session. Raises EConexaoPerdida while the server
+// is still away. Statements run it themselves; a screen may call it to learn
+// early that the server is back.
+void RestabeleceConexao(QSqlDatabase& db);
+// The server dropped the connection and it was not opened again yet.
+bool ConexaoPerdida(const QSqlDatabase& db);
+// Session statements of the connection's own set-up that are no setter
+// routine (the number formats): run again on every reopened connection.
+void DefineAoReabrirConexao(std::function<void(QSqlDatabase&)> aoReabrir);
+
 // Typed nulls, so a null parameter still tells the server its type.
 QVariant NuloNumero();
 QVariant NuloTexto();
@@ -109,6 +124,8 @@ class TTransacao {
   bool Dono() const { return dono_; }
 
  private:
+  void Encerra();
+
   QSqlDatabase db_;
   bool dono_ = false;
   bool encerrada_ = false;

@@ -386,7 +386,10 @@ int LimiteImpressoraMs() {
 
 void DefineLimiteImpressoraMs(int ms) { limiteDefinido.store(ms); }
 
-void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
+namespace {
+std::atomic<bool> ultimaEscritaFalhou{false};
+
+void Escreve(const QString& nomePorta, const QByteArray& dados) {
   const QDeadlineTimer prazo(LimiteImpressoraMs());
   const TDestinoPorta destino = ResolvePorta(nomePorta);
   const TSemSigpipe semSigpipe;
@@ -402,3 +405,16 @@ void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
       return EscreveArquivo(destino.alvo, dados, prazo);
   }
 }
+}  // namespace
+
+void EscrevePorta(const QString& nomePorta, const QByteArray& dados) {
+  try {
+    Escreve(nomePorta, dados);
+  } catch (const EFalhaPorta&) {
+    ultimaEscritaFalhou = true;
+    throw;
+  }
+  ultimaEscritaFalhou = false;
+}
+
+bool UltimaEscritaFalhou() { return ultimaEscritaFalhou; }

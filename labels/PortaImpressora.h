@@ -48,3 +48,6 @@ void DefineLimiteImpressoraMs(int ms);
 
 // Sends the bytes as one job; raises EFalhaPorta on any failure.
 void EscrevePorta(const QString& nomePorta, const QByteArray& dados);
+// The last label write of this process failed (any port): the printer is
+// to be looked at until a write goes through.
+bool UltimaEscritaFalhou();

@@ -1,6 +1,8 @@
 #include "module/Modulo.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModule_Library.h"
+#include "host/Log.h"
 #include "host/Query.h"
 #include "module/TF_Erro.h"
 #include "host/U_TERVA.h"
@@ -90,6 +93,28 @@ void Inicia() {
   DataModule_Library = new TDataModule_Library(AplicacaoModulo());
 }
 
+namespace {
+// Qt's own texts (the Yes/No/Cancel of its message boxes, its context
+// menus) in the session's language, from Qt's own translations.
+void TraduzTextosQt(int idioma) {
+  static QPointer<QTranslator> traducao;
+  if (traducao) {
+    QCoreApplication::removeTranslator(traducao);
+  } else {
+    traducao = new QTranslator(AplicacaoModulo());
+  }
+  const QLatin1String arquivo(idioma == 2 ? "qtbase_es" : "qtbase_pt_BR");
+  if (idioma == 3) return;  // Qt's own language
+  const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!traducao->load(arquivo, pasta)) {
+    qCWarning(logUi).noquote() << "Qt's translation" << arquivo << "not found in" << pasta
+                               << "(package qt6-translations-l10n): Qt's buttons stay in English";
+    return;
+  }
+  QCoreApplication::installTranslator(traducao);
+}
+}  // namespace
+
 void DBSync(QSqlDatabase* handle) {
   Inicia();
   // Checked before anything is released, so an earlier binding stays usable.
@@ -103,10 +128,15 @@ void DBSync(QSqlDatabase* handle) {
   db.Libera();
   db.Params = parametros;
   db.Adota(*handle);
+  // The company the host chose, remembered so that a reopened connection
+  // gets it again.
+  DataModule_Library->SetEmpresa(RetornaEmpresa().toDouble());
   bool ok = false;
   const int idioma = db.Param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
   DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? idioma : 1);
+  TraduzTextosQt(ok ? idioma : 1);
 }
+
 
 void Ex_F_PesagemDesossa(bool modal) {
   Inicia();

@@ -128,7 +128,9 @@ void TF_Erro::Translate(QObject* sender, const std::exception& E) {
     return;
   }
   sMensagemTecnica = mensagem;
-  Memo1->setPlainText(MensagemOperador(mensagem));
+  // A lost connection's text is already the operator's: the server that
+  // would translate it is away.
+  Memo1->setPlainText(dynamic_cast<const EConexaoPerdida*>(&E) ? mensagem : MensagemOperador(mensagem));
   ExecutaDialogo(*this);
 }
 

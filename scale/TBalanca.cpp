@@ -35,11 +35,12 @@ bool TBalanca::leCampoNumerico(const QString& campo, double& valor) const {
   return LeReal(f, valor);
 }
 
-double TBalanca::lerPeso(const QString& quadro) const {
+bool TBalanca::lerPeso(const QString& quadro, double& peso) const {
   const QString f = Copia(SemQuebras(quadro), PosicaoInicioPeso, TamanhoPeso);
   double valor;
-  if (!leCampoNumerico(f, valor)) return FPesoAnterior;
-  return valor / fatorCasasDecimais();
+  if (!leCampoNumerico(f, valor)) return false;
+  peso = valor / fatorCasasDecimais();
+  return true;
 }
 
 double TBalanca::lerIndicadorPesagem(const QString& quadro) {
@@ -59,6 +60,7 @@ double TBalanca::lerPesoTruTest(const QString& quadro) {
   if (t.startsWith(u'U')) t.remove(0, 1);
   double x;
   if (!LeReal(t, x)) return FPesoAnterior;
+  PesoLido = true;
   QuantidadeVezesPesoVerificado = (x == FPesoAnterior) ? QuantidadeVezesPesoVerificado + 1 : 0;
   if (UtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado < QuantidadeVerificacoesPeso)
     PesoEstavel = false;
@@ -92,6 +94,7 @@ void TBalanca::processarString(const QVariant& stringBalanca) {
 
 void TBalanca::processa(const QString& quadro) {
   StringProcessada = false;
+  PesoLido = false;
   if (TamanhoBuffer > 0 && quadro.size() != TamanhoBuffer) {
     mantemValorAnterior();
     return;
@@ -105,6 +108,7 @@ void TBalanca::processa(const QString& quadro) {
       QuantidadeVezesPesoVerificado = 0;
       StringProcessada = true;
       vSeqPesagemAnterior = sequencia;
+      PesoLido = true;
       return;
     }
   }
@@ -127,7 +131,14 @@ void TBalanca::processa(const QString& quadro) {
     return;
   }
 
-  Peso = lerPeso(quadro);
+  // An unreadable weight keeps what was shown, but it neither renews the
+  // reading nor counts as one more equal weight towards stability.
+  if (!lerPeso(quadro, Peso)) {
+    mantemValorAnterior();
+    StringProcessada = true;
+    return;
+  }
+  PesoLido = true;
   QuantidadeVezesPesoVerificado = (Peso == FPesoAnterior) ? QuantidadeVezesPesoVerificado + 1 : 0;
 
   if (FormaEnvioPeso == 1)

@@ -31,6 +31,10 @@ class TBalanca {
   double Peso = 0;
   bool PesoEstavel = false;
   bool StringProcessada = false;
+  // False when the frame gave no weight of its own (an indicator's error or
+  // overload display, a frame of the wrong size): Peso and PesoEstavel then
+  // repeat the last frame's, which is not a new reading of the scale.
+  bool PesoLido = false;
 
   // Parses one frame (text held in a variant); never throws.
   void processarString(const QVariant& stringBalanca);
@@ -41,7 +45,8 @@ class TBalanca {
  private:
   QString lerCaracterEstabilizacao(const QString& quadro) const;
   double fatorCasasDecimais() const;
-  double lerPeso(const QString& quadro) const;
+  // False when the weight field holds no number.
+  bool lerPeso(const QString& quadro, double& peso) const;
   double lerIndicadorPesagem(const QString& quadro);
   double lerPesoTruTest(const QString& quadro);
 

@@ -3,7 +3,10 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #include "framework/ErroNaoTratado.h"
+#include "host/Log.h"
 #include "scale/U_RotinaBalanca.h"
 
 namespace {
@@ -32,9 +35,25 @@ TConexaoBalanca::TConexaoBalanca(const TParametrizacaoPeriferico& parametros, QO
   espera_.setSingleShot(true);
   conexao_.setSingleShot(true);
   conexao_.setInterval(kEsperaConexaoBalancaMs);
+  reconexao_.setSingleShot(true);
   ConectaProtegido(&pacote_, &TPacoteDados::Pacote, this, [this](const QString& quadro) { Quadro(quadro); });
   ConectaProtegido(&espera_, &QTimer::timeout, this, [this] { Entrega(); });
   ConectaProtegido(&conexao_, &QTimer::timeout, this, [this] { AvisaSeNaoConectou(); });
+  ConectaProtegido(&reconexao_, &QTimer::timeout, this, [this] { Reconecta(); });
+  if (QTcpSocket* cliente = Cliente()) {
+    ConectaProtegido(cliente, &QAbstractSocket::connected, this, [this] { Conectada(); });
+    ConectaProtegido(cliente, &QAbstractSocket::disconnected, this, [this] { Perdida(); });
+    ConectaProtegido(cliente, &QAbstractSocket::errorOccurred, this, [this] { Perdida(); });
+  } else {
+    ConectaProtegido(Serial(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError erro) {
+      // A device that went away (unplugged, its driver gone, the far end of
+      // a line hung up) fails its reads; the port must be closed before it
+      // can be reopened.
+      if (erro == QSerialPort::ResourceError || erro == QSerialPort::ReadError ||
+          erro == QSerialPort::DeviceNotFoundError)
+        Perdida();
+    });
+  }
   pacote_.Liga(dispositivo_);
 }
 
@@ -70,24 +89,69 @@ bool TConexaoBalanca::Abre() {
   if (QTcpSocket* cliente = Cliente()) {
     if (cliente->state() != QAbstractSocket::UnconnectedState) return true;
     if (!AbrePortaBalanca(cliente, parametros_)) return false;
+    querAberta_ = true;
     conexao_.start();
     return true;
   }
   if (Serial()->isOpen()) return true;
-  return AbrePortaBalanca(Serial(), parametros_);
+  const bool aberta = AbrePortaBalanca(Serial(), parametros_);
+  // A serial scale missing at the start is also waited for.
+  querAberta_ = Serial()->portName().size() > 0;
+  if (!aberta) Perdida();
+  return aberta;
 }
 
 void TConexaoBalanca::AvisaSeNaoConectou() {
   if (QTcpSocket* cliente = Cliente(); cliente && cliente->state() != QAbstractSocket::ConnectedState) {
     cliente->abort();
     AdverteBalancaIndisponivel(*cliente);
+    Perdida();
   }
 }
 
 void TConexaoBalanca::Fecha() {
+  querAberta_ = false;
+  tentando_ = false;
   conexao_.stop();
   espera_.stop();
+  reconexao_.stop();
+  pausaReconexaoMs_ = kPausaReconexaoInicialMs;
   FechaPorta(dispositivo_);
+}
+
+void TConexaoBalanca::Perdida() {
+  tentando_ = false;
+  if (!querAberta_ || reconexao_.isActive() || conexao_.isActive()) return;
+  if (QSerialPort* porta = Serial(); porta && porta->isOpen()) porta->close();
+  qCInfo(logScale).noquote() << "scale lost, retrying in" << pausaReconexaoMs_ << "ms:"
+                             << (Tcp() ? parametros_.balancaIP + QLatin1Char(':') + QString::number(parametros_.balancaIpPorta)
+                                       : Serial()->portName());
+  reconexao_.start(pausaReconexaoMs_);
+  pausaReconexaoMs_ = std::min(pausaReconexaoMs_ * 2, kPausaReconexaoMaximaMs);
+}
+
+void TConexaoBalanca::Reconecta() {
+  if (!querAberta_) return;
+  tentando_ = true;
+  if (QTcpSocket* cliente = Cliente()) {
+    // Connecting runs in the background: connected or an error comes back.
+    cliente->abort();
+    cliente->connectToHost(parametros_.balancaIP, parametros_.balancaIpPorta);
+    return;
+  }
+  // Opening a serial device does not wait on the line.
+  if (Serial()->isOpen() || Serial()->open(QIODevice::ReadWrite))
+    Conectada();
+  else
+    Perdida();
+}
+
+void TConexaoBalanca::Conectada() {
+  conexao_.stop();  // connected in time: nothing to warn about
+  if (tentando_) qCInfo(logScale) << "scale connected again";
+  tentando_ = false;
+  pausaReconexaoMs_ = kPausaReconexaoInicialMs;
+  if (QSerialPort* porta = Serial()) porta->clear(QSerialPort::AllDirections);
 }
 
 void TConexaoBalanca::Detecta() {
@@ -133,6 +197,7 @@ void TConexaoBalanca::Quadro(const QString& quadro) {
     balanca_.processarString(quadro);
     leitura.Peso = balanca_.Peso;
     leitura.Estavel = balanca_.PesoEstavel;
+    leitura.PesoLido = balanca_.PesoLido;
   } else {
     leitura.Fixa = AplicaRotinaFixa(rotinaFixa_, quadro);
   }

@@ -15,22 +15,13 @@
 
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
+#include "scale/TLeituraBalanca.h"
 #include "scale/TPacoteDados.h"
 #include "scale/TParametrizacaoPeriferico.h"
 
 class QIODevice;
 class QSerialPort;
 class QTcpSocket;
-
-// One parsed frame.
-struct TLeituraBalanca {
-  QString Quadro;
-  bool RotinaGenerica = true;
-  double Peso = 0;  // generic routine
-  bool Estavel = false;
-  TLeituraFixa Fixa;     // fixed routines
-  qint64 RecebidaEm = 0;  // ms on TConexaoBalanca::Relogio() when the frame arrived
-};
 
 class TConexaoBalanca : public QObject {
   Q_OBJECT
@@ -52,8 +43,13 @@ class TConexaoBalanca : public QObject {
 
   // Opens the device when it is not open yet. A TCP scale connects in the
   // background; a scale that does not answer in time gets the warning.
+  // From then on a lost scale is taken up again by itself: a timer retries
+  // with a growing pause, without a word to the operator and without ever
+  // waiting on the user interface thread, until Fecha.
   bool Abre();
   void Fecha();
+  // A lost scale is being tried again.
+  bool Reconectando() const { return reconexao_.isActive() || tentando_; }
   // Serial auto-detection, with the splitter kept off the probes.
   void Detecta();
   // Taken up (true) or left for another scale (false).
@@ -74,6 +70,9 @@ class TConexaoBalanca : public QObject {
   void Quadro(const QString& quadro);
   void Entrega();
   void AvisaSeNaoConectou();
+  void Perdida();
+  void Reconecta();
+  void Conectada();
 
   TParametrizacaoPeriferico parametros_;
   TParametrosRotinaFixa rotinaFixa_;
@@ -83,5 +82,13 @@ class TConexaoBalanca : public QObject {
   TLeituraBalanca pendente_;
   QTimer espera_;
   QTimer conexao_;
+  QTimer reconexao_;
+  int pausaReconexaoMs_ = kPausaReconexaoInicialMs;
+  bool querAberta_ = false;  // Abre was asked and Fecha was not
+  bool tentando_ = false;    // a reconnection is under way
   bool ativa_ = false;
+
+ public:
+  static constexpr int kPausaReconexaoInicialMs = 250;
+  static constexpr int kPausaReconexaoMaximaMs = 4000;
 };

@@ -54,7 +54,8 @@ const char* const kSqlParametrizacao = R"(select /*PRG #3101*/
   pbi.comando_leitura_balanca, pbi.protocolo_captura_peso, p.trocar_prod_balanca_zerada,
   p.porta_impressora_1, p.porta_impressora_2,
   pbi.comunicacao, pbi.ip, pbi.ip_porta, p.terminal_dif, pbi.detectar_porta_serial,
-  pbi.id_parametro_balanca_item, p.id_parametro_balanca
+  pbi.id_parametro_balanca_item, p.id_parametro_balanca,
+  coalesce(pbi.tempo_maximo_sem_leitura, 1000) as tempo_maximo_sem_leitura
 from terva_pcp.parametro_balanca p
 left join terva_pcp.parametro_balanca_item pbi on pbi.id_parametro_balanca = p.id_parametro_balanca
 left join terva_pcp.balanca b on b.id_balanca = pbi.id_balanca
@@ -178,6 +179,7 @@ void Preenche(TParametrizacaoPeriferico& r, const TQuery& q) {
   r.terminalDIF = Curto(q, "terminal_dif");
   r.detectar_porta_serial = Curto(q, "detectar_porta_serial");
   r.id_parametro_balanca_item = Numero(q, "id_parametro_balanca_item");
+  r.TempoMaximoSemLeitura = Inteiro(q, "tempo_maximo_sem_leitura");
   r.id_parametro_balanca = Numero(q, "id_parametro_balanca");
 }
 

@@ -110,6 +110,9 @@ struct TParametrizacaoPeriferico {
   int16_t terminalDIF = 0;
   int16_t detectar_porta_serial = 0;  // 1: search the serial ports for the scale
   QVariant id_parametro_balanca_item = 0;
+  // ms a weight stays good without a new readable frame (item
+  // TEMPO_MAXIMO_SEM_LEITURA): past it the scale counts as silent.
+  int32_t TempoMaximoSemLeitura = 1000;
   QVariant id_parametro_balanca = 0;
 };
 

@@ -15,6 +15,11 @@ inline const QString kVermelho = QStringLiteral("#E00000");
 inline const QString kVerde = QStringLiteral("#00A000");
 inline const QString kAmarelo = QStringLiteral("#E0C000");
 inline const QString kBranco = QStringLiteral("white");
+// A weight no live reading stands behind is not written as a number.
+inline const QString kSemPeso = QStringLiteral("----");
+
+// The net weight, the largest number of the screen.
+constexpr int kPontosLiquido = 54;
 
 inline QString Peso3(double valor) { return QLocale::c().toString(valor, 'f', 3); }
 

@@ -22,6 +22,20 @@ TResultadoLeitura TCicloPesagem::Libera(TResultadoLeitura r) {
   return r;
 }
 
+TResultadoLeitura TCicloPesagem::Recebe(const TLeituraBalanca& leitura, const TTaras& taras) {
+  if (!leitura.Legivel()) {
+    ++captura.quadrosIlegiveis;
+    // The weight shown stays, but it is no longer confirmed by the scale.
+    TResultadoLeitura r;
+    r.ConfirmaHabilitado = ConfirmaSemBalanca();
+    return r;
+  }
+  captura.quadrosIlegiveis = 0;
+  captura.ultimaLeituraEm = leitura.RecebidaEm;
+  return leitura.RotinaGenerica ? LeituraGenerica(leitura.Peso, leitura.Estavel, taras)
+                                : LeituraFixa(leitura.Fixa, taras);
+}
+
 TResultadoLeitura TCicloPesagem::LeituraGenerica(double peso, bool estavel, const TTaras& taras) {
   TResultadoLeitura r;
   r.ConfirmaHabilitado = ConfirmaSemBalanca();
@@ -116,6 +130,39 @@ bool TCicloPesagem::SolicitaPrt1() {
 
 void TCicloPesagem::Retara(const TTaras& taras) {
   if (captura.Pesando && captura.brutoEstavel) captura.Peso_Gravar = *captura.brutoEstavel - std::abs(taras.Total());
+}
+
+void TCicloPesagem::Escuta(qint64 agora) {
+  captura.escutandoDesde = agora;
+  captura.ultimaLeituraEm.reset();
+  captura.quadrosIlegiveis = 0;
+  captura.brutoEstavel.reset();
+}
+
+TEstadoBalanca TCicloPesagem::Estado(qint64 agora) const {
+  // A PRT1 scale speaks only when asked, and its answer is confirmed the
+  // moment it arrives.
+  if (chaves.Prt1) return TEstadoBalanca::Comunicando;
+  if (!captura.ultimaLeituraEm)
+    return captura.escutandoDesde && agora - *captura.escutandoDesde <= chaves.LimiteSemLeituraMs
+               ? TEstadoBalanca::Aguardando
+               : TEstadoBalanca::SemComunicacao;
+  if (agora - *captura.ultimaLeituraEm > chaves.LimiteSemLeituraMs) return TEstadoBalanca::SemComunicacao;
+  if (captura.quadrosIlegiveis >= kQuadrosIlegiveisErro) return TEstadoBalanca::Erro;
+  return TEstadoBalanca::Comunicando;
+}
+
+bool TCicloPesagem::PesoFresco(qint64 agora) const {
+  return Estado(agora) == TEstadoBalanca::Comunicando && captura.brutoEstavel.has_value();
+}
+
+bool TCicloPesagem::EsqueceSeSilenciosa(qint64 agora) {
+  if (Estado(agora) == TEstadoBalanca::Comunicando) return false;
+  const bool sabia = captura.brutoEstavel.has_value() || captura.Peso_Gravar != 0;
+  captura.brutoEstavel.reset();
+  captura.Peso_Gravar = 0;
+  ZeraComparacao();
+  return sabia;
 }
 
 void TCicloPesagem::Confirmada() { captura.Nova_Pesagem = false; }

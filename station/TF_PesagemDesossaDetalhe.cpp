@@ -31,6 +31,7 @@
 #include "host/Query.h"
 #include "host/U_TERVA.h"
 #include "scale/U_RotinaBalanca.h"
+#include "station/EstadoDispositivos.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossa.h"
@@ -39,6 +40,13 @@ using namespace pintura_peso;
 namespace sql = sql_pesagem_desossa_detalhe;
 
 TF_PesagemDesossaDetalhe* F_PesagemDesossaDetalhe = nullptr;
+
+namespace {
+// How often the scale's silence is looked at: well inside any bound.
+constexpr int kIntervaloVigiaMs = 100;
+// How often the database is asked whether it is still there.
+constexpr int kIntervaloVigiaBancoMs = 2000;
+}  // namespace
 
 TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_PesagemDesossaDetalhe(parent) {
   AjustaSeparadores();
@@ -50,6 +58,40 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_Pesage
   ConectaEventos();
   ConectaBotoesDaBarra();
   CriaImpressora();
+  PintaStatus(lblStatusImpressora, TextoStatusImpressora(false), true);
+  PintaStatus(lblStatusBanco, TextoStatusBanco(TEstadoConexao::Conectado), true);
+  vigiaBalanca = new QTimer(this);
+  vigiaBalanca->setObjectName(QStringLiteral("vigiaBalanca"));
+  vigiaBalanca->setInterval(kIntervaloVigiaMs);
+  ConectaProtegido(vigiaBalanca, &QTimer::timeout, this, [this] { VigiaBalanca(); });
+  vigiaBalanca->start();
+  vigiaBanco = new QTimer(this);
+  vigiaBanco->setObjectName(QStringLiteral("vigiaBanco"));
+  vigiaBanco->setInterval(kIntervaloVigiaBancoMs);
+  ConectaProtegido(vigiaBanco, &QTimer::timeout, this, [this] { VigiaBanco(); });
+  vigiaBanco->start();
+}
+
+// The server may go away while the operator is between pieces: a short
+// statement now and then finds out, and opens the connection again once
+// the server is back, so the next piece is recorded without an error.
+void TF_PesagemDesossaDetalhe::VigiaBanco() {
+  if (confirmando_) return;
+  QSqlDatabase db = DataBase();
+  if (TransacaoAtiva(db)) return;
+  try {
+    TQuery(QStringLiteral("select /*vigia*/ 1"), db).Exec();
+    PintaStatus(lblStatusBanco, TextoStatusBanco(TEstadoConexao::Conectado), true);
+  } catch (const EConexaoPerdida&) {
+    PintaStatus(lblStatusBanco, TextoStatusBanco(TEstadoConexao::Perdido), false);
+  }
+}
+
+void TF_PesagemDesossaDetalhe::PintaStatus(QLabel* rotulo, const QString& texto, bool bom) {
+  if (rotulo->text() == texto) return;
+  rotulo->setText(texto);
+  rotulo->setStyleSheet(QStringLiteral("font: bold 10pt; padding: 0px 8px; border: 1px solid #808080; %1")
+                            .arg(bom ? QString() : QStringLiteral("background: %1; color: white;").arg(kVermelho)));
 }
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {

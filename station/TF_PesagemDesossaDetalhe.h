@@ -118,6 +118,15 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   TNumEdit* Edit2;  // weight to record
   QLabel* Label28;  // "Peso Confirmado!"
   QTimer* Timer1;
+  // The scale's state in words under the net weight ("ESTÁVEL", "EM
+  // MOVIMENTO", "BALANÇA SEM COMUNICAÇÃO").
+  QLabel* lblEstadoBalanca;
+
+  // The status strip: scale, label printer and database, in words.
+  QFrame* pnlStatus;
+  QLabel* lblStatusBalanca;
+  QLabel* lblStatusImpressora;
+  QLabel* lblStatusBanco;
 
   QFrame* Panel_Etiqueta;
   // The last label printed, as the printer drew it.
@@ -141,6 +150,7 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QWidget* CriaPainelPeso();
   QWidget* CriaPainelEntrada();
   QWidget* CriaPainelUltimaEtiqueta();
+  QWidget* CriaFaixaStatus();
 };
 
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
@@ -193,9 +203,11 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
 
   // ---- Scale capture (TF_PesagemDesossaDetalheCaptura.cpp) ----
   void cmbBalancaClick();
-  void LeituraGenerica(double peso, bool estavel);
-  void LeituraFixa(const TLeituraFixa& leitura);
   TConexaoBalanca* BalancaAtual() const { return balancaAtual_; }
+  // The clocks that watch the scale's silence and the database.
+  QTimer* vigiaBalanca;
+  QTimer* vigiaBanco;
+  void VigiaBanco();
 
   // ---- Printer (TF_PesagemDesossaDetalheImpressora.cpp) ----
   // Owned by the screen: its port is where every label of the screen goes.
@@ -258,8 +270,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool RecusaLoteEncerrado();
   void AbrePesagem();
   void FechaPesagem();
-  void MostraF1();
   void HabilitaF1(bool habilitado);
+  void PintaF1();
   void HabilitaConfirma(bool habilitado);
 
   // Keys.
@@ -278,6 +290,15 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void Aplica(const TResultadoLeitura& resultado);
   void HabilitaConfirmaSemBalanca();
   void AtualizaChavesCaptura();
+  // The weight F5 records comes from the scale (not typed).
+  bool PesoDaBalanca() const;
+  void VigiaBalanca();
+  void PintaEstadoBalanca();
+  // F5 on a weight no fresh reading stands behind: refused with its reason.
+  bool RecusaLeituraVelha();
+  bool ultimaEstavel_ = false;  // the last readable frame was stable
+  // A status strip label: its words, red when something is wrong.
+  static void PintaStatus(QLabel* rotulo, const QString& texto, bool bom);
 
   TFormaEntrada forma_ = feBalanca;
   // What the screen decided, kept here rather than read back from widgets.

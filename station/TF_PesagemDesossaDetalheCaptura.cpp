@@ -8,10 +8,13 @@
 #include <QTcpSocket>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/Mensagens.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
+#include "labels/PortaImpressora.h"
+#include "station/EstadoDispositivos.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossa.h"
@@ -103,6 +106,7 @@ void TF_PesagemDesossaDetalhe::TrocaBalanca(TConexaoBalanca* nova) {
   if (!nova) return;
   ciclo.captura.Nova_Pesagem = novaPesagemDaBalanca_.value(nova, ciclo.captura.Nova_Pesagem);
   ciclo.ZeraComparacao();
+  ciclo.Escuta(TConexaoBalanca::Relogio());
   nova->Ativa(true);
 }
 
@@ -132,22 +136,68 @@ void TF_PesagemDesossaDetalhe::AtualizaChavesCaptura() {
   ciclo.chaves.PesagemManual = ChkPesagemManual->isChecked();
   ciclo.chaves.Prt1 = parametroPeriferico.protocoloBalancaPrix == 1;
   ciclo.chaves.PesoMinimoBalanca = PesoMinimoBalanca;
+  ciclo.chaves.LimiteSemLeituraMs = parametroPeriferico.TempoMaximoSemLeitura;
 }
 
 void TF_PesagemDesossaDetalhe::Recebe(const TLeituraBalanca& leitura) {
-  ultimaLeituraEm_ = leitura.RecebidaEm;
-  if (leitura.RotinaGenerica)
-    LeituraGenerica(leitura.Peso, leitura.Estavel);
-  else
-    LeituraFixa(leitura.Fixa);
+  // An unreadable frame is not a reading: it neither freshens the weight nor counts toward stability.
+  if (leitura.Legivel()) {
+    ultimaLeituraEm_ = leitura.RecebidaEm;
+    ultimaEstavel_ = leitura.RotinaGenerica ? leitura.Estavel : leitura.Fixa.Estavel;
+  }
+  Aplica(ciclo.Recebe(leitura, TarasDoCiclo()));
+  PintaEstadoBalanca();
   emit LeituraMostrada(leitura.RecebidaEm);
 }
 
-void TF_PesagemDesossaDetalhe::LeituraGenerica(double peso, bool estavel) {
-  Aplica(ciclo.LeituraGenerica(peso, estavel, TarasDoCiclo()));
+// ---- Freshness of the weight ------------------------------------------------
+
+bool TF_PesagemDesossaDetalhe::PesoDaBalanca() const {
+  return ModoBalanca() && !ciclo.chaves.PesagemManual && parametroPeriferico.TerminalSemPortaSerial == 0;
 }
 
-void TF_PesagemDesossaDetalhe::LeituraFixa(const TLeituraFixa& leitura) { Aplica(ciclo.LeituraFixa(leitura, TarasDoCiclo())); }
+void TF_PesagemDesossaDetalhe::VigiaBalanca() {
+  if (!PesoDaBalanca()) {
+    PintaEstadoBalanca();
+    return;
+  }
+  const qint64 agora = TConexaoBalanca::Relogio();
+  if (ciclo.EsqueceSeSilenciosa(agora)) Edit2->SetValue(0);
+  if (ciclo.Estado(agora) != TEstadoBalanca::Comunicando && confirmaHabilitado_ && !ciclo.ConfirmaSemBalanca())
+    HabilitaConfirma(false);
+  PintaEstadoBalanca();
+}
+
+void TF_PesagemDesossaDetalhe::PintaEstadoBalanca() {
+  const TEstadoBalanca estado = ciclo.Estado(TConexaoBalanca::Relogio());
+  const TAvisoBalanca aviso = AvisoBalanca(PesoDaBalanca(), ciclo.captura.Pesando, estado, ultimaEstavel_);
+  if (aviso.semPeso && Label22->text() != kSemPeso) {
+    Label8->setText(kSemPeso);
+    Label22->setText(kSemPeso);
+    EstiloPeso(Label22, kVermelho, kPontosLiquido);
+  }
+  lblEstadoBalanca->setVisible(!aviso.texto.isEmpty());
+  if (lblEstadoBalanca->text() != aviso.texto) {
+    lblEstadoBalanca->setText(aviso.texto);
+    lblEstadoBalanca->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font: bold %3pt; }")
+                                        .arg(Cor(aviso.fundo), aviso.fundo == TCorPeso::Amarelo ? QStringLiteral("black")
+                                                                                                : QStringLiteral("white"))
+                                        .arg(aviso.pontos));
+  }
+  PintaStatus(lblStatusBalanca,
+              TextoStatusBalanca(PesoDaBalanca(), estado, balancaAtual_ && balancaAtual_->Reconectando()),
+              !PesoDaBalanca() || estado == TEstadoBalanca::Comunicando);
+  // Until a label goes through again.
+  PintaStatus(lblStatusImpressora, TextoStatusImpressora(UltimaEscritaFalhou()), !UltimaEscritaFalhou());
+}
+
+bool TF_PesagemDesossaDetalhe::RecusaLeituraVelha() {
+  if (!PesoDaBalanca() || ciclo.PesoFresco(TConexaoBalanca::Relogio())) return false;
+  v_erro = true;
+  HabilitaConfirma(ciclo.ConfirmaSemBalanca());
+  ExibeMensagem(MotivoPesoVelho(ciclo.Estado(TConexaoBalanca::Relogio())), 20);
+  return true;
+}
 
 void TF_PesagemDesossaDetalhe::HabilitaConfirmaSemBalanca() { HabilitaConfirma(ciclo.ConfirmaSemBalanca()); }
 
@@ -156,7 +206,7 @@ void TF_PesagemDesossaDetalhe::Aplica(const TResultadoLeitura& r) {
     brutoMostrado_ = r.Bruto;
     Label8->setText(Peso3(r.Bruto));
     Label22->setText(Peso3(r.Liquido));
-    EstiloPeso(Label22, Cor(r.Cor), 72);
+    EstiloPeso(Label22, Cor(r.Cor), kPontosLiquido);
   }
   HabilitaConfirma(r.ConfirmaHabilitado);
   if (r.Liberada) {

@@ -57,8 +57,15 @@ void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
   const QScopedValueRollback umaDeCadaVez(confirmando_, true);
   if (utilizaControleParadas_) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
   if (parametroPeriferico.protocoloBalancaPrix == 1) lblAguardandoPesagem->hide();
+  if (RecusaLeituraVelha()) return;
   v_erro = false;
   TConfirmacaoPesagem unidade(DataBase());
+  // The unit decides the reading's age again itself, so no way into it
+  // records a weight the scale stopped vouching for.
+  unidade.DefineValidadeLeitura([this](const TInstantaneoConfirmacao& e) -> std::optional<TRecusaConfirmacao> {
+    if (!e.leituraEm || ciclo.PesoFresco(TConexaoBalanca::Relogio())) return std::nullopt;
+    return TRecusaConfirmacao{MotivoPesoVelho(ciclo.Estado(TConexaoBalanca::Relogio())), 20};
+  });
   const TInstantaneoConfirmacao instantaneo = Instantaneo();
   Pinta(unidade.Confirma(instantaneo), instantaneo);
   PassosFinais();

@@ -96,7 +96,8 @@ TF_PesagemDesossaDetalheEstorno::TF_PesagemDesossaDetalheEstorno(TF_PesagemDesos
   setObjectName(QStringLiteral("F_PesagemDesossaDetalheEstorno"));
   setWindowTitle(QStringLiteral("Informe o Número da Etiqueta...."));
   SpeedButton2->setText(QStringLiteral("<F5> &OK"));
-  SpeedButton1->setText(QStringLiteral("<F4> &Cancel"));
+  // In the operator's language, like the context menu's "Cancela".
+  SpeedButton1->setText(QStringLiteral("<F4> &Cancela"));
   // The reader's port set-up belongs to the serial reader only.
   SpeedButton3 = AdicionaBotao(QStringLiteral("SpeedButton3"), QStringLiteral("<F8> Configurar"), {});
   SpeedButton3->hide();

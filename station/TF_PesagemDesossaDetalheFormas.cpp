@@ -57,23 +57,23 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click() {
     FechaPesagem();
 }
 
-void TF_PesagemDesossaDetalhe::AbrePesagem() {
-  b_Liga->setChecked(true);
-  ciclo.Abre();
-  MostraF1();
-}
-
-// F1's caption says what the next press does: it follows the weighing's state.
-void TF_PesagemDesossaDetalhe::MostraF1() {
+// The F1 caption tells the weighing's state, whichever switch changed it.
+void TF_PesagemDesossaDetalhe::PintaF1() {
   const bool aberta = ciclo.captura.Pesando;
   SpeedButton10->setText(aberta ? kEncerrar : kAbrir);
   SpeedButton10->setStyleSheet(QStringLiteral("color: %1;").arg(aberta ? kVermelho : kVerde));
 }
 
+void TF_PesagemDesossaDetalhe::AbrePesagem() {
+  b_Liga->setChecked(true);
+  ciclo.Abre();
+  PintaF1();
+}
+
 void TF_PesagemDesossaDetalhe::FechaPesagem() {
   b_Liga->setChecked(false);
   ciclo.Fecha();
-  MostraF1();
+  PintaF1();
   const bool gancheira = ModoBalanca() || (forma_ == feManual && Funcionario("PERMITE_PESAGEM_DESOSSA_MANUAL"));
   cbGancheira->setEnabled(gancheira);
   SpinGancheira->setEnabled(gancheira);
@@ -100,7 +100,7 @@ void TF_PesagemDesossaDetalhe::b_LigaOff() {
   brutoMostrado_ = 0;
   Label8->setText(Peso3(0));
   Label22->setText(Peso3(tarasPesagem.Liquido(0)));
-  EstiloPeso(Label22, kVermelho, 72);
+  EstiloPeso(Label22, kVermelho, kPontosLiquido);
   HabilitaConfirmaSemBalanca();
   ciclo.Desliga();
 }

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,10 @@
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 using namespace pintura_peso;
+
+namespace {
+constexpr int kLinhasMinimasGrade = 8;
+}  // namespace
 
 TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_DetailGrid5(parent) {
   setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
@@ -63,7 +69,33 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Eight weighings at least stay in view on a 768 px high monitor.
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+  DBGrid1->verticalHeader()->hide();
+  // Every column as wide as its caption and its values: no caption is cut.
+  DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The caption row is as high as a row, give or take its padding.
+  DBGrid1->setMinimumHeight((kLinhasMinimasGrade + 1) * DBGrid1->verticalHeader()->defaultSectionSize() + 6 +
+                            DBGrid1->horizontalScrollBar()->sizeHint().height() + 2 * DBGrid1->frameWidth());
   corpo->addWidget(DBGrid1, 1);
+  corpo->addWidget(CriaFaixaStatus());
+}
+
+QWidget* TCF_PesagemDesossaDetalhe::CriaFaixaStatus() {
+  pnlStatus = new QFrame(Corpo());
+  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+  auto* h = new QHBoxLayout(pnlStatus);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto rotulo = [this, h](const char* nome) {
+    auto* l = new QLabel(pnlStatus);
+    l->setObjectName(QString::fromLatin1(nome));
+    h->addWidget(l, 1);
+    return l;
+  };
+  lblStatusBalanca = rotulo("lblStatusBalanca");
+  lblStatusImpressora = rotulo("lblStatusImpressora");
+  lblStatusBanco = rotulo("lblStatusBanco");
+  return pnlStatus;
 }
 
 void TCF_PesagemDesossaDetalhe::CriaBarra() {
@@ -74,6 +106,9 @@ void TCF_PesagemDesossaDetalhe::CriaBarra() {
   auto botao = [this](const char* nome, const QString& texto) {
     return AdicionaBotao(QString::fromLatin1(nome), texto, QString());
   };
+  // One row of keys on a 1366 px wide monitor: the rest of the height is
+  // the weights' and the grid's.
+  ToolBar1->setStyleSheet(QStringLiteral("QToolButton { font-size: 10pt; padding: 2px 1px; }"));
   SpeedButton10 = botao("SpeedButton10", kAbrir);
   btnProduto = botao("btnProduto", QStringLiteral("F2-P&roduto"));
   btnEspecie = botao("btnEspecie", QStringLiteral("F3-&Espécie"));
@@ -249,15 +284,21 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelEntrada() {
   return painel;
 }
 
+// The weights the scale reads (Panel9, hidden when the weight is typed)
+// above the weight F5 records, which stays in view in every mode.
 QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
-  Panel9 = new QFrame(Corpo());
+  auto* painel = new QFrame(Corpo());
+  painel->setObjectName(QStringLiteral("pnlPeso"));
+  painel->setStyleSheet(QStringLiteral("#pnlPeso { background: #202020; }"));
+  auto* v = new QVBoxLayout(painel);
+  v->setContentsMargins(0, 0, 0, 0);
+  Panel9 = new QFrame(painel);
   Panel9->setObjectName(QStringLiteral("Panel9"));
-  Panel9->setStyleSheet(QStringLiteral("#Panel9 { background: #202020; }"));
   auto* g = new QGridLayout(Panel9);
-  auto titulo = [this](const QString& texto) {
-    auto* l = new QLabel(texto, Panel9);
+  auto titulo = [painel](const QString& texto) {
+    auto* l = new QLabel(texto, painel);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: white; font: bold 16pt;"));
+    l->setStyleSheet(QStringLiteral("color: white; font: bold 12pt;"));
     return l;
   };
   auto peso = [this](const char* nome, const QString& cor, int pontos) {
@@ -267,35 +308,53 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaPainelPeso() {
     EstiloPeso(l, cor, pontos);
     return l;
   };
-  Label8 = peso("Label8", QStringLiteral("white"), 40);
-  Label19 = peso("Label19", QStringLiteral("#C0C0C0"), 40);
-  Label22 = peso("Label22", kVerde, 72);
+  // Banners keep their room while hidden: nothing moves when one shows.
+  auto banner = [](QLabel* l) {
+    QSizePolicy politica = l->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(politica);
+  };
+  Label8 = peso("Label8", QStringLiteral("white"), 26);
+  Label19 = peso("Label19", QStringLiteral("#C0C0C0"), 26);
+  Label22 = peso("Label22", kVerde, kPontosLiquido);
   g->addWidget(titulo(QStringLiteral("Bruto")), 0, 0);
   g->addWidget(titulo(QStringLiteral("Tara")), 0, 1);
   g->addWidget(Label8, 1, 0);
   g->addWidget(Label19, 1, 1);
   g->addWidget(titulo(QStringLiteral("Líquido")), 2, 0, 1, 2);
   g->addWidget(Label22, 3, 0, 1, 2);
+  v->addWidget(Panel9, 1);
+
   auto* gravar = new QHBoxLayout;
-  auto* rotulo = titulo(QStringLiteral("Peso"));
-  Edit2 = new TNumEdit(Panel9);
+  gravar->setContentsMargins(9, 0, 9, 0);
+  Edit2 = new TNumEdit(painel);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->SetDecimals(3);
-  Edit2->setStyleSheet(QStringLiteral("font: bold 22pt;"));
+  Edit2->setStyleSheet(QStringLiteral("font: bold 16pt;"));
   lblAguardandoPesagem = titulo(QStringLiteral("Aguardando Pesagem ..."));
   lblAguardandoPesagem->setObjectName(QStringLiteral("lblAguardandoPesagem"));
-  lblAguardandoPesagem->setStyleSheet(QStringLiteral("color: yellow; font: bold 16pt;"));
-  gravar->addWidget(rotulo);
+  lblAguardandoPesagem->setStyleSheet(QStringLiteral("color: yellow; font: bold 12pt;"));
+  gravar->addWidget(titulo(QStringLiteral("Peso")));
   gravar->addWidget(Edit2, 1);
   gravar->addWidget(lblAguardandoPesagem);
-  g->addLayout(gravar, 4, 0, 1, 2);
+  v->addLayout(gravar);
+  // The scale's state and "Peso Confirmado!" share one place, the latter on
+  // top for its three seconds.
+  auto* faixa = new QGridLayout;
+  faixa->setContentsMargins(9, 0, 9, 6);
+  lblEstadoBalanca = titulo(QString());
+  lblEstadoBalanca->setObjectName(QStringLiteral("lblEstadoBalanca"));
+  lblEstadoBalanca->setStyleSheet(QStringLiteral("font: bold 20pt;"));
+  banner(lblEstadoBalanca);
+  faixa->addWidget(lblEstadoBalanca, 0, 0);
   Label28 = titulo(QStringLiteral("Peso Confirmado!"));
   Label28->setObjectName(QStringLiteral("Label28"));
-  Label28->setStyleSheet(QStringLiteral("background: #00A000; color: white; font: bold 28pt;"));
-  g->addWidget(Label28, 5, 0, 1, 2);
-  return Panel9;
+  Label28->setStyleSheet(QStringLiteral("background: #00A000; color: white; font: bold 20pt;"));
+  banner(Label28);
+  faixa->addWidget(Label28, 0, 0);
+  v->addLayout(faixa);
+  return painel;
 }
-
 
 QWidget* TCF_PesagemDesossaDetalhe::CriaPainelUltimaEtiqueta() {
   auto* painel = new QGroupBox(QStringLiteral("Última Etiqueta"), Corpo());

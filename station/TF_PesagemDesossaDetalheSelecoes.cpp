@@ -65,7 +65,8 @@ void TF_PesagemDesossaDetalhe::CriaControlesSelecao() {
   Label13 = new QLabel(QStringLiteral("-"), cabecalho);
   Label13->setObjectName(QStringLiteral("Label13"));
   Label13->setStyleSheet(QStringLiteral("font: bold 12pt;"));
-  grade->addWidget(Label13, 4, 1, 1, 6);
+  // Beside the address: one row less above the weights.
+  grade->addWidget(Label13, 3, 2, 1, 5);
   cmbOrdemProducao->view()->setMinimumWidth(500);
   const QSqlDatabase db = DataBase();
   auto lista = [&](const char* nome, const QString& sql) { return new TDataSet(QLatin1String(nome), sql, this, db); };

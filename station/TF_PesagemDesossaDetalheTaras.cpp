@@ -219,7 +219,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(bool doBotao) {
   // F8 leaves the weighing closed, as F1's caption then says: the next F1 opens it.
   b_Liga->setChecked(false);
   ciclo.Fecha();
-  MostraF1();
+  PintaF1();
   std::optional<TTarasProduto> produto;
   TQuery q(sql::TarasGancheiraProduto);
   q.Bind(QStringLiteral("CODIGO"), Edit3->text().trimmed());
@@ -397,6 +397,7 @@ void TF_PesagemDesossaDetalhe::ChkPesagemManualClick() {
   HabilitaConfirma(estado->B_Confirma);
   Panel9->setVisible(estado->Panel9);
   estado->Pesando ? ciclo.Abre() : ciclo.Fecha();
+  PintaF1();
 }
 
 void TF_PesagemDesossaDetalhe::Edit2Exit() {

@@ -109,8 +109,10 @@ void TF_PesagemDesossaDetalhe::CriaTotais() {
 QGroupBox* TF_PesagemDesossaDetalhe::CriaPainelTotal(TPainelTotal& p, const QString& titulo, const QString& sufixo) {
   p.painel = new QGroupBox(titulo, Corpo());
   p.painel->setObjectName(QStringLiteral("pnlTotal") + sufixo);
-  p.painel->setStyleSheet(QStringLiteral("QGroupBox { font: bold 12pt; } QLabel { font: bold 14pt; }"));
+  p.painel->setStyleSheet(QStringLiteral("QGroupBox { font: bold 10pt; } QLabel { font: bold 12pt; }"));
   auto* g = new QGridLayout(p.painel);
+  g->setContentsMargins(6, 2, 6, 2);
+  g->setVerticalSpacing(0);
   g->addWidget(new QLabel(QStringLiteral("Registrado"), p.painel), 0, 0, 1, 4, Qt::AlignCenter);
   g->addWidget(new QLabel(QStringLiteral("Restante"), p.painel), 0, 4, 1, 4, Qt::AlignCenter);
   const auto coluna = [&](int base, const QString& nome, QLabel*& qtde, QLabel*& unidade, QLabel*& peso,

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -39,9 +40,19 @@ struct TOpcoes {
   std::exit(2);
 }
 
+// The highest job number already in the folder: a restarted printer goes
+// on after it instead of writing over the labels kept there.
+int MaiorTrabalho(const QDir& pasta) {
+  static const QRegularExpression nome(QStringLiteral("^job-(\\d+)\\.prn$"));
+  int maior = 0;
+  for (const QString& arquivo : pasta.entryList({QStringLiteral("job-*.prn")}, QDir::Files))
+    if (const QRegularExpressionMatch m = nome.match(arquivo); m.hasMatch()) maior = std::max(maior, m.captured(1).toInt());
+  return maior;
+}
+
 class TImpressora : public QObject {
  public:
-  explicit TImpressora(TOpcoes opcoes) : opcoes_(std::move(opcoes)) {}
+  explicit TImpressora(TOpcoes opcoes) : opcoes_(std::move(opcoes)), trabalhos_(MaiorTrabalho(opcoes_.pasta)) {}
 
   void UsaTcp(quint16 porta) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -156,7 +167,7 @@ class TImpressora : public QObject {
   QByteArray trabalhoPty_;
   QTimer fimPty_;
   QList<int> parados_;
-  int trabalhos_ = 0;
+  int trabalhos_;
 };
 
 }  // namespace

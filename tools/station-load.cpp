@@ -320,7 +320,7 @@ class TEstacao {
     const auto quadroEm = TRelogio::now();
     // Frames already read when the last weighing ended are not weighed any more.
     if (feitas_ >= o_.pesagens) return;
-    const TResultadoLeitura r = ciclo_.LeituraGenerica(l.Peso, l.Estavel, {});
+    const TResultadoLeitura r = ciclo_.Recebe(l, {});
     if (!r.ConfirmaAgora) return;
     const TResultadoConfirmacao g = unidade_.Confirma(Instantaneo(o_, planta_, ciclo_.captura.Peso_Gravar, porta_));
     const auto fim = TRelogio::now();

@@ -6,7 +6,7 @@ QString HostUsage() {
   return QStringLiteral(
       "usage: terva-host [--host H] [--port P] [--dbname D] [--user U] [--language 1|2|3]\n"
       "                  [--company N] [--non-modal] [--module PATH] [--close-after MS]\n"
-      "                  [--auto STEPS]\n"
+      "                  [--auto STEPS] [--help]\n"
       "The password comes from PGPASSWORD; unset options come from PGHOST, PGPORT,\n"
       "PGDATABASE and PGUSER.\n"
       "--auto drives the screens unattended; steps separated by ';', run in order:\n"

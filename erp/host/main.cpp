@@ -50,6 +50,12 @@ bool GravaSessao(QSqlDatabase& db, const THostOptions& o, QString& erro) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked before any window system is needed, so it answers on any terminal.
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+      std::fputs(qPrintable(HostUsage()), stdout);
+      return 0;
+    }
   QApplication app(argc, argv);
   QString erro;
   const auto opcoes = ParseHostOptions(app.arguments(), erro);

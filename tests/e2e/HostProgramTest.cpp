@@ -49,4 +49,16 @@ TEST_F(ProgramaHost, AMissingModuleOrDatabaseIsReportedClearly) {
   EXPECT_TRUE(r.erros.contains(QStringLiteral("port must be a number"))) << r.erros.toStdString();
 }
 
+TEST_F(ProgramaHost, HelpPrintsTheUsageAndEndsWell) {
+  for (const char* pedido : {"--help", "-h"}) {
+    SCOPED_TRACE(pedido);
+    // Not even the database is asked for.
+    const TExecucaoHost r = ExecutaHost(*banco, {QString::fromLatin1(pedido), QStringLiteral("--dbname"),
+                                                 QStringLiteral("no_such_database_here")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.startsWith(QStringLiteral("usage: terva-host"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("--auto STEPS")));
+  }
+}
+
 }  // namespace

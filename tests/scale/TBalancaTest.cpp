@@ -37,6 +37,32 @@ TEST(TBalancaGenerica, WeightFieldRules) {
     EXPECT_DOUBLE_EQ(b.Peso, c.peso < 0 ? 2.0 : c.peso);
     EXPECT_EQ(b.PesoEstavel, c.estavel);
     EXPECT_TRUE(b.StringProcessada);
+    EXPECT_EQ(b.PesoLido, c.peso >= 0) << "a kept weight is no reading of the scale";
+  }
+}
+
+// An indicator's error or overload display repeats the last weight on the
+// screen, but it is no reading: it never brings a repeated weight closer to
+// stable, and a stable verdict on it is the last frame's.
+TEST(TBalancaGenerica, AnUnreadableFrameNeitherReadsNorCountsTowardsStability) {
+  TBalanca b = BalancaGenerica();
+  b.UtilizaEstabilizacaoBalanca = 0;
+  b.QuantidadeVerificacoesPeso = 2;
+  const struct {
+    const char* quadro;
+    bool lido;
+    bool estavel;
+  } passos[] = {
+      {"" "I012345", true, false},  {"" "E------", false, false}, {"" "E------", false, false},
+      {"" "I012345", true, false},  // one equal reading: the error frames counted for nothing
+      {"" "I012345", true, true},   {"" "E------", false, true},  // the last verdict, not a new one
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.quadro);
+    b.processarString(QString::fromLatin1(p.quadro));
+    EXPECT_EQ(b.PesoLido, p.lido);
+    EXPECT_EQ(b.PesoEstavel, p.estavel);
+    EXPECT_DOUBLE_EQ(b.Peso, 12.345);
   }
 }
 

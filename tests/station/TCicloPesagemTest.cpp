@@ -203,3 +203,115 @@ TEST(TCicloPesagem, Prt1ConfirmsTheAnsweredWeight) {
 }
 
 }  // namespace
+
+// ---- Freshness: a weight is recordable only while a readable frame younger
+// than the bound stands behind it. ----
+
+namespace {
+
+TLeituraBalanca Quadro(qint64 em, double peso, bool estavel = true) {
+  TLeituraBalanca l;
+  l.RecebidaEm = em;
+  l.Peso = peso;
+  l.Estavel = estavel;
+  l.PesoLido = true;
+  return l;
+}
+// The indicator's error display: the parser kept the last weight.
+TLeituraBalanca Ilegivel(qint64 em, double pesoMantido) {
+  TLeituraBalanca l = Quadro(em, pesoMantido);
+  l.PesoLido = false;
+  return l;
+}
+TLeituraBalanca Fixo(qint64 em, bool aceito, bool pesoValido) {
+  TLeituraBalanca l;
+  l.RotinaGenerica = false;
+  l.RecebidaEm = em;
+  l.Fixa.QuadroAceito = aceito;
+  l.Fixa.PesoValido = pesoValido;
+  l.Fixa.Peso = 12.5;
+  l.Fixa.Estavel = true;
+  return l;
+}
+
+struct CasoFrescor {
+  const char* nome;
+  std::vector<TLeituraBalanca> quadros;
+  qint64 agora;
+  TEstadoBalanca estado;
+  bool fresco;
+};
+
+}  // namespace
+
+TEST(TCicloPesagemFrescor, StateAndFreshnessFollowTheLastReadableFrame) {
+  const CasoFrescor casos[] = {
+      {"stable, within the bound", {Quadro(0, 12.5)}, 1000, TEstadoBalanca::Comunicando, true},
+      {"stable, past the bound", {Quadro(0, 12.5)}, 1001, TEstadoBalanca::SemComunicacao, false},
+      {"moving is live but not recordable", {Quadro(0, 12.5), Quadro(500, 12.7, false)}, 600,
+       TEstadoBalanca::Comunicando, false},
+      {"an unreadable frame does not renew the age", {Quadro(0, 12.5), Ilegivel(900, 12.5)}, 1001,
+       TEstadoBalanca::SemComunicacao, false},
+      {"one unreadable frame keeps the weight", {Quadro(0, 12.5), Ilegivel(300, 12.5)}, 400,
+       TEstadoBalanca::Comunicando, true},
+      {"a run of unreadable frames is the scale's error",
+       {Quadro(0, 12.5), Ilegivel(100, 12.5), Ilegivel(200, 12.5), Ilegivel(300, 12.5)}, 400, TEstadoBalanca::Erro,
+       false},
+      {"a readable frame ends the error", {Ilegivel(100, 0), Ilegivel(200, 0), Ilegivel(300, 0), Quadro(400, 9)}, 500,
+       TEstadoBalanca::Comunicando, true},
+      {"a fixed frame the routine refuses is no reading", {Fixo(0, true, true), Fixo(900, false, false)}, 1001,
+       TEstadoBalanca::SemComunicacao, false},
+      {"a fixed frame without a number is no reading", {Fixo(0, true, true), Fixo(900, true, false)}, 1001,
+       TEstadoBalanca::SemComunicacao, false},
+  };
+  for (const CasoFrescor& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCicloPesagem ciclo;
+    ciclo.Abre();
+    for (const TLeituraBalanca& l : c.quadros) ciclo.Recebe(l, {});
+    EXPECT_EQ(ciclo.Estado(c.agora), c.estado);
+    EXPECT_EQ(ciclo.PesoFresco(c.agora), c.fresco);
+  }
+}
+
+TEST(TCicloPesagemFrescor, ASilentScaleLosesItsSteadyWeightAndOnlyAFreshReadingFreesF5Again) {
+  TCicloPesagem ciclo;
+  ciclo.chaves.LimiteSemLeituraMs = 500;
+  ciclo.Escuta(0);
+  EXPECT_EQ(ciclo.Estado(400), TEstadoBalanca::Aguardando);
+  EXPECT_EQ(ciclo.Estado(501), TEstadoBalanca::SemComunicacao) << "a scale never heard from is silent";
+  ciclo.Abre();
+  ciclo.Recebe(Quadro(600, 0.2, false), {});  // emptied: the next piece is new
+  const TResultadoLeitura pronta = ciclo.Recebe(Quadro(700, 14.8), {});
+  ASSERT_TRUE(pronta.ConfirmaHabilitado);
+  EXPECT_FALSE(ciclo.EsqueceSeSilenciosa(1200));
+  EXPECT_TRUE(ciclo.EsqueceSeSilenciosa(1201));
+  EXPECT_FALSE(ciclo.captura.brutoEstavel.has_value());
+  EXPECT_EQ(ciclo.captura.Peso_Gravar, 0);
+  EXPECT_FALSE(ciclo.EsqueceSeSilenciosa(1300)) << "forgotten once";
+  // Back with the same piece, which was never confirmed: a fresh frame frees it.
+  const TResultadoLeitura volta = ciclo.Recebe(Quadro(5000, 14.8), {});
+  EXPECT_TRUE(volta.Liberada);
+  EXPECT_TRUE(ciclo.PesoFresco(5000));
+  EXPECT_DOUBLE_EQ(ciclo.captura.Peso_Gravar, 14.8);
+}
+
+TEST(TCicloPesagemFrescor, AnUnreadableFrameTakesF5AwayButKeepsWhatIsShown) {
+  TCicloPesagem ciclo;
+  ciclo.Abre();
+  ciclo.Recebe(Quadro(0, 0.2, false), {});
+  ASSERT_TRUE(ciclo.Recebe(Quadro(100, 12.345), {}).ConfirmaHabilitado);
+  const TResultadoLeitura r = ciclo.Recebe(Ilegivel(200, 12.345), {});
+  EXPECT_FALSE(r.Mostra);
+  EXPECT_FALSE(r.ConfirmaHabilitado);
+  EXPECT_FALSE(r.ConfirmaAgora);
+  ciclo.chaves.PesagemManual = true;
+  EXPECT_TRUE(ciclo.Recebe(Ilegivel(300, 12.345), {}).ConfirmaHabilitado) << "a typed weight needs no scale";
+}
+
+TEST(TCicloPesagemFrescor, APrt1ScaleIsQuietBetweenRequestsWithoutBeingLost) {
+  TCicloPesagem ciclo;
+  ciclo.chaves.Prt1 = true;
+  ciclo.Escuta(0);
+  EXPECT_EQ(ciclo.Estado(60000), TEstadoBalanca::Comunicando);
+}

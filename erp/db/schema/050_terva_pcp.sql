@@ -571,6 +571,8 @@ CREATE TABLE terva_pcp.parametro_balanca_item (
   tamanho_buffer numeric(6),
   tamanho_seq_pesagem numeric(6),
   tamanho_string numeric(6),
+  -- ms a weight stays good without a new readable frame; null: 1000
+  tempo_maximo_sem_leitura numeric(6),
   utiliza_estabilizacao_balanca numeric(1),
   variacao_verificacao_peso numeric(6),
   CONSTRAINT pk_parametro_balanca_item PRIMARY KEY (id_parametro_balanca_item)
