@@ -184,14 +184,21 @@ void EscreveRede(const TDestinoPorta& destino, const QByteArray& dados, const QD
 
 void EscreveDispositivo(const QString& caminho, const QByteArray& dados, const QDeadlineTimer& prazo) {
   const QByteArray nativo = QFile::encodeName(caminho);
+  // A port names a file or a device. A symbolic link is followed only to a
+  // device (a stable alias of a serial port, say): one planted where a port
+  // file is written would otherwise truncate whatever it points at.
   struct stat st {};
-  const bool existe = ::stat(nativo.constData(), &st) == 0;
+  const bool existe = ::lstat(nativo.constData(), &st) == 0;
+  const bool ligacao = existe && S_ISLNK(st.st_mode);
   const bool arquivoComum = !existe || S_ISREG(st.st_mode);
   int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  if (!ligacao) flags |= O_NOFOLLOW;
   if (arquivoComum) flags |= O_CREAT | O_TRUNC;
   const int fd = ::open(nativo.constData(), flags, 0644);
   if (fd < 0) Falha(TEtapaPorta::Abrir, TextoErrno(errno));
   TDescritor dispositivo(fd);
+  if (ligacao && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)))
+    Falha(TEtapaPorta::Abrir, QStringLiteral("a porta é uma ligação simbólica para um arquivo"));
   // A serial line must pass the label through untouched (no CR added to LF).
   if (::isatty(fd)) {
     termios t{};
