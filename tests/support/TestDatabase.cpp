@@ -128,6 +128,13 @@ QSqlDatabase AdminDoBanco(const QSqlDatabase& db) {
 // transaction block the refusal is undone first, so the session goes on.
 bool ExecutaOuComoAdmin(QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
   const bool emTransacao = QSqlQuery(db).exec(QStringLiteral("savepoint fixture_direitos"));
+  // The driver reports only the first of several statements: a refusal of a
+  // later one would pass unseen, so a list of statements outside a
+  // transaction is arranged by the administration at once.
+  if (!emTransacao && sql.trimmed().chopped(1).contains(QLatin1Char(';'))) {
+    q = QSqlQuery(AdminDoBanco(db));
+    return q.exec(sql);
+  }
   if (q.exec(sql)) {
     if (emTransacao) QSqlQuery(db).exec(QStringLiteral("release savepoint fixture_direitos"));
     return true;
