@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -127,6 +128,11 @@ QSqlDatabase AdminDoBanco(const QSqlDatabase& db) {
 // (lines, parameters, scales...) is not the station's to write. Inside a
 // transaction block the refusal is undone first, so the session goes on.
 bool ExecutaOuComoAdmin(QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
+  static const QRegularExpression controle(QStringLiteral("^\\s*(begin|start|commit|end|rollback|savepoint|release|abort)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  if (controle.match(sql).hasMatch()) return q.exec(sql);
+  // Left in place on success: releasing it would release the test's own
+  // savepoints made after it.
   const bool emTransacao = QSqlQuery(db).exec(QStringLiteral("savepoint fixture_direitos"));
   // The driver reports only the first of several statements: a refusal of a
   // later one would pass unseen, so a list of statements outside a
@@ -135,10 +141,7 @@ bool ExecutaOuComoAdmin(QSqlDatabase& db, QSqlQuery& q, const QString& sql) {
     q = QSqlQuery(AdminDoBanco(db));
     return q.exec(sql);
   }
-  if (q.exec(sql)) {
-    if (emTransacao) QSqlQuery(db).exec(QStringLiteral("release savepoint fixture_direitos"));
-    return true;
-  }
+  if (q.exec(sql)) return true;
   if (q.lastError().nativeErrorCode() != QLatin1String("42501")) return false;
   if (emTransacao) QSqlQuery(db).exec(QStringLiteral("rollback to savepoint fixture_direitos"));
   QSqlDatabase admin = AdminDoBanco(db);
