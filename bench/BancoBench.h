@@ -23,6 +23,8 @@ inline QSqlDatabase AbreBancoBench(const QString& conexao, const QString& nome) 
   db.setPort(porta.toInt());
   db.setDatabaseName(nome);
   db.setUserName(QStringLiteral("terva"));
+  const QString senha = qEnvironmentVariable("DEBONING_DB_PASSWORD");
+  db.setPassword(senha.isEmpty() ? QStringLiteral("terva") : senha);
   db.open();
   return db;
 }

@@ -58,6 +58,14 @@ bool TConexaoLogin::Conectada() const {
   return QSqlDatabase::contains(nome_) && QSqlDatabase::database(nome_, false).isOpen();
 }
 
+bool TConexaoLogin::MembroDe(const QString& papel) const {
+  if (!Conectada()) return false;
+  TQuery q(QStringLiteral("SELECT pg_has_role(session_user, :PAPEL, 'MEMBER') MEMBRO"),
+           QSqlDatabase::database(nome_, false));
+  q.Bind(QStringLiteral("PAPEL"), papel);
+  return q.Open() && q.Value(QStringLiteral("MEMBRO")).toBool();
+}
+
 void TConexaoLogin::Fecha() {
   if (QSqlDatabase::contains(nome_)) QSqlDatabase::database(nome_, false).close();
 }

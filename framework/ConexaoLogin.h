@@ -27,6 +27,9 @@ class TConexaoLogin {
   bool Abre(const QString& usuario, QString& senha);
   void Fecha();
   bool Conectada() const;
+  // Asked on the proven connection itself: does its user hold `papel`
+  // (directly or through another role)? False when not connected.
+  bool MembroDe(const QString& papel) const;
   // Another server than Data_Base's (host and port; an empty host goes back).
   void DefineServidor(const QString& host, int porta);
 

@@ -1,5 +1,7 @@
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "host/U_TERVA.h"
@@ -11,16 +13,66 @@ TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* parent
   setWindowTitle(QStringLiteral("Login para Liberação"));
   Edit1 = CampoUsuario;
   Edit2 = CampoSenha;
+  lblEspera = new QLabel(Corpo());
+  lblEspera->setObjectName(QStringLiteral("lblEspera"));
+  lblEspera->setVisible(false);
+  Corpo()->layout()->findChild<QFormLayout*>()->addRow(lblEspera);
+}
+
+TLimiteTentativas& TF_LoginLiberacaoPesagemDesossa::Tentativas() {
+  static TLimiteTentativas tentativas;
+  return tentativas;
 }
 
 void TF_LoginLiberacaoPesagemDesossa::showEvent(QShowEvent* evento) {
   TCF_Login::showEvent(evento);
-  Edit1->setText(RetornaUsuario());
-  Edit2->setFocus();
+  // The person releasing types who they are: the station's login is not
+  // offered, it may not release for itself.
+  Edit1->clear();
+  Edit1->setFocus();
+  MostraEspera();
+}
+
+void TF_LoginLiberacaoPesagemDesossa::MostraEspera() {
+  const qint64 espera = Tentativas().EsperaMs();
+  lblEspera->setVisible(espera > 0);
+  if (espera > 0)
+    lblEspera->setText(QStringLiteral("Muitas tentativas sem sucesso. Aguarde %1 segundos para tentar novamente.")
+                           .arg((espera + 999) / 1000));
 }
 
 bool TF_LoginLiberacaoPesagemDesossa::TeclaEnter(QWidget*) {
   B_OkClick();
+  return true;
+}
+
+// True only for a proven user of the release role other than the station's
+// login; every refusal looks the same to the operator.
+bool TF_LoginLiberacaoPesagemDesossa::Libera(const QString& usuario, QString& senha) {
+  if (const qint64 espera = Tentativas().EsperaMs(); espera > 0) {
+    ApagaSegredo(senha);
+    qWarning("Release login refused: %lld ms left of the pause after %d refusals", espera, Tentativas().Recusas());
+    return false;
+  }
+  const QString papel = usuario.trimmed();
+  if (papel.compare(RetornaUsuario(), Qt::CaseInsensitive) == 0) {
+    ApagaSegredo(senha);
+    qWarning("Release login refused: the station's own login may not release");
+    Tentativas().RegistraRecusa();
+    return false;
+  }
+  if (!Database_Login.Abre(papel, senha)) {
+    Tentativas().RegistraRecusa();
+    return false;
+  }
+  if (!Database_Login.MembroDe(QString::fromLatin1(PapelLiberacao))) {
+    qWarning("Release login refused for user \"%s\": not a member of %s", qUtf8Printable(papel.toLower()),
+             PapelLiberacao);
+    Database_Login.Fecha();
+    Tentativas().RegistraRecusa();
+    return false;
+  }
+  Tentativas().RegistraSucesso();
   return true;
 }
 
@@ -30,8 +82,8 @@ void TF_LoginLiberacaoPesagemDesossa::B_OkClick() {
   // Released only once the user is fully known: a failure looking up the
   // code must not leave a release behind for a later Cancel.
   Conected = false;
-  if (Database_Login.Abre(Edit1->text(), senha)) {
-    Username = Edit1->text();
+  if (Libera(Edit1->text(), senha)) {
+    Username = Edit1->text().trimmed().toUpper();
     UserCode = CodigoUsuario(Username);
     Conected = true;
   }

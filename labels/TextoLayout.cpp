@@ -277,6 +277,71 @@ QStringList ParametrosDoSql(const QString& sql) {
   return nomes;
 }
 
+namespace {
+
+// Skips a comment as the server reads it (block comments nest) and returns
+// the position after it, or `i` when none starts there.
+qsizetype DepoisDoComentario(const QString& sql, qsizetype i) {
+  if (sql.mid(i, 2) == QLatin1String("--")) {
+    const qsizetype fim = sql.indexOf(QLatin1Char('\n'), i);
+    return fim < 0 ? sql.size() : fim + 1;
+  }
+  if (sql.mid(i, 2) != QLatin1String("/*")) return i;
+  int profundidade = 0;
+  while (i < sql.size()) {
+    if (sql.mid(i, 2) == QLatin1String("/*")) {
+      ++profundidade;
+      i += 2;
+    } else if (sql.mid(i, 2) == QLatin1String("*/")) {
+      i += 2;
+      if (--profundidade == 0) return i;
+    } else {
+      ++i;
+    }
+  }
+  return sql.size();
+}
+
+}  // namespace
+
+bool EhConsultaUnica(const QString& sql) {
+  QString primeiraPalavra;
+  QChar aspas;
+  for (qsizetype i = 0; i < sql.size();) {
+    const QChar c = sql.at(i);
+    if (!aspas.isNull()) {
+      if (c == aspas) aspas = QChar();
+      ++i;
+      continue;
+    }
+    const qsizetype depois = DepoisDoComentario(sql, i);
+    if (depois != i) {
+      i = depois;
+      continue;
+    }
+    // A dollar-quoted body can hide anything: no stored label query needs one.
+    if (c == QLatin1Char(';') || c == QLatin1Char('$') || c == QLatin1Char('\\')) return false;
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) aspas = c;
+    if (primeiraPalavra.isEmpty() && c.isLetter()) {
+      qsizetype fim = i;
+      while (fim < sql.size() && sql.at(fim).isLetter()) ++fim;
+      primeiraPalavra = sql.mid(i, fim - i);
+      i = fim;
+      continue;
+    }
+    if (primeiraPalavra.isEmpty() && !c.isSpace() && c != QLatin1Char('(')) return false;
+    ++i;
+  }
+  return aspas.isNull() && primeiraPalavra.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0;
+}
+
+void VerificaSqlLayout(const QString& sql, double idLayout) {
+  if (EhConsultaUnica(sql)) return;
+  qWarning("Label layout %s: its stored SQL is not a single SELECT and was not run", qUtf8Printable(NumeroGeral(idLayout)));
+  throw ETerva(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + NumeroGeral(idLayout) +
+               QStringLiteral(") não é uma consulta única (SELECT). Por favor verifique."));
+}
+
 void VinculaParametros(TQuery& query, const TValoresParametros& valores, bool exigirTodos) {
   const QStringList noSql = ParametrosDoSql(query.SQL().join(QLatin1Char('\n')));
   if (exigirTodos) {
@@ -364,6 +429,7 @@ std::vector<TCampoLayout> CamposDoLayout(QSqlDatabase db, double idLayout, TRegr
 QStringList LinhasEtiquetaRegistros(QSqlDatabase db, double idLayout, const TValoresParametros& valores,
                                     bool exigirTodos) {
   const TLayoutRegistros layout = LeLayoutRegistros(db, idLayout, TRegras::Basicas);
+  VerificaSqlLayout(layout.sql, idLayout);
   const TTiposColunas tipos = TiposDoLayout(db, layout.sql, valores, exigirTodos);
   QString tempSql;
   for (const TCampoLayout& campo : layout.campos) MontarColunaLayout(tempSql, campo, TRegras::Basicas, tipos);
@@ -430,7 +496,9 @@ QStringList TParametrosEtiquetaList::Textos(const QString& sqlSubstituto, const 
     throw ETerva(QStringLiteral("O campo Código ZPL %1 dpi do Layout Etiqueta (").arg(kResolucoes[indice]) + id +
                  QStringLiteral(") está vazio. Por favor verifique."));
 
-  TQuery dados(sqlSubstituto.trimmed().isEmpty() ? sqlLayout : sqlSubstituto, db);
+  const QString sqlDados = sqlSubstituto.trimmed().isEmpty() ? sqlLayout : sqlSubstituto;
+  VerificaSqlLayout(sqlDados, idLayout);
+  TQuery dados(sqlDados, db);
   for (const QString& nome : ParametrosDoSql(dados.SQL().join(QLatin1Char('\n')))) {
     const TParametrosEtiqueta* parametro = GetParam(nome);
     if (!parametro)

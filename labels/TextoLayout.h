@@ -67,6 +67,13 @@ QString GravarTextoUnico(TQuery& query);
 // written (quoted text and :: casts are skipped).
 QStringList ParametrosDoSql(const QString& sql);
 
+// A stored layout query runs only as what it must be: one SELECT statement
+// (no `;`, nothing before the SELECT but blanks, comments and parentheses,
+// no dollar quoting or backslash escapes that could hide a second statement).
+bool EhConsultaUnica(const QString& sql);
+// Raises the operator's error (and logs) when the layout's query is not one.
+void VerificaSqlLayout(const QString& sql, double idLayout);
+
 // A value for each parameter a layout query names, matched ignoring case.
 using TValoresParametros = QList<QPair<QString, QVariant>>;
 

@@ -18,13 +18,13 @@
 
 namespace {
 
-// The table is shared by every station; each session sees and clears only
-// the rows written for its own user.
+// The table is shared by every station; each connection sees and clears only
+// the rows written for it.
 const char* const kSqlInconsistencia =
     "select i.*,\n"
     "       substr(i.descricao_erro, 1, 250) descricao\n"
     "  from terva_fis.inconsistencia_contabilizacao i\n"
-    " where i.usuario = upper(session_user)\n"
+    " where i.backend = pg_backend_pid()\n"
     "order by i.data,\n"
     "         i.especie";
 
@@ -157,7 +157,7 @@ std::unique_ptr<TRelatorioBandas> TF_ProcessarContabilizacaoInconsistencia::Rela
 void TF_ProcessarContabilizacaoInconsistencia::ZeraInconsistencias() {
   TTransacao transacao;
   TQuery(QStringLiteral("select terva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()")).Exec();
-  TQuery(QStringLiteral("delete from terva_fis.inconsistencia_contabilizacao where usuario = upper(session_user)"))
+  TQuery(QStringLiteral("delete from terva_fis.inconsistencia_contabilizacao where backend = pg_backend_pid()"))
       .Exec();
   transacao.Commit();
 }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -125,9 +127,14 @@ QString TextoFluxo(QSerialPort::FlowControl fluxo) {
 }  // namespace
 
 QString PastaConfiguracao() {
-  const QString temporaria = PastaTemporaria();
-  const QString pasta = temporaria.isEmpty() ? QStringLiteral("/tmp/TERVA/") : temporaria + QStringLiteral("VEDROSIM/");
+  // The user's own configuration folder (XDG), never the shared temporary
+  // folder: anyone on the machine could create the file there first and
+  // point the station at a device of their own.
+  const QString pasta =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("VEDROSIM")) +
+      QLatin1Char('/');
   QDir().mkpath(pasta);
+  QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return pasta;
 }
 

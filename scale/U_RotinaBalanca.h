@@ -11,8 +11,8 @@ class QSerialPort;
 class QTcpSocket;
 class TPacoteDados;
 
-// The workstation's configuration folder (temporary folder + "VEDROSIM/"),
-// created on every call.
+// The workstation's configuration folder ("VEDROSIM/" in the user's XDG
+// configuration folder, readable by that user only), created on every call.
 QString PastaConfiguracao();
 
 // conexao is the scale's QSerialPort or QTcpSocket.

@@ -18,13 +18,50 @@ as_server() {
 server_user() { if [ "$(id -u)" -eq 0 ]; then echo postgres; else id -un; fi; }
 admin_psql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$DEBONING_PGSOCK" -p "$DEBONING_PGPORT" -U "$(server_user)" "$@"; }
 
+# Who may connect, rewritten at every start so that a cluster set up with an
+# older rule gets this one. On the socket the server's own account gets in by
+# its operating-system identity (and root as it, since root can become it
+# anyway); everybody else gives a password, also on the socket. No local user
+# is trusted by name alone.
+write_access() {
+  local me; me=$(id -un)
+  {
+    echo "# TYPE  DATABASE  USER  ADDRESS  METHOD (written by scripts/db.sh)"
+    echo "local   all  $(server_user)  peer map=servidor"
+    echo "local   all  all  scram-sha-256"
+    echo "host    all  all  127.0.0.1/32  scram-sha-256"
+    echo "host    all  all  ::1/128  scram-sha-256"
+  } > "$data/pg_hba.conf"
+  {
+    echo "# MAPNAME  SYSTEM-USERNAME  PG-USERNAME (written by scripts/db.sh)"
+    echo "servidor  $(server_user)  $(server_user)"
+    [ "$me" != "$(server_user)" ] && echo "servidor  $me  $(server_user)"
+  } > "$data/pg_ident.conf"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$data/pg_hba.conf" "$data/pg_ident.conf"
+  chmod 600 "$data/pg_hba.conf" "$data/pg_ident.conf"
+}
+
+# The server's log may hold statements and user names: only its owner reads it.
+prepare_log() {
+  (umask 077; touch "$log")
+  chmod 600 "$log"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$log"
+  return 0
+}
+
+# The roles and their passwords: the names and secrets travel in psql's
+# environment and reach SQL as quoted psql variables, never on a command line.
+apply_roles() {
+  admin_psql -d postgres -f "$DEBONING_ROOT/erp/db/roles.sql" >/dev/null
+}
+
 init_cluster() {
   mkdir -p "$DEBONING_PGDIR"
   [ -f "$data/PG_VERSION" ] && return
   rm -rf "$data"
   mkdir -p "$data" "$DEBONING_PGSOCK"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$data" "$DEBONING_PGSOCK"
-  as_server "$pgbin/initdb" -D "$data" -U "$(server_user)" --auth-local=trust --auth-host=scram-sha-256 \
+  as_server "$pgbin/initdb" -D "$data" -U "$(server_user)" --auth-local=peer --auth-host=scram-sha-256 \
     -E UTF8 --locale=C.UTF-8 >/dev/null
   cat >> "$data/postgresql.conf" <<CONF
 listen_addresses = '127.0.0.1'
@@ -43,16 +80,18 @@ running() { as_server "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; }
 start() {
   init_cluster
   mkdir -p "$DEBONING_PGSOCK"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$DEBONING_PGSOCK" && touch "$log" && chown postgres: "$log"
-  if ! running; then
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$DEBONING_PGSOCK"
+  prepare_log
+  write_access
+  if running; then
+    as_server "$pgbin/pg_ctl" -D "$data" reload >/dev/null
+  else
     # A server killed with its machine leaves a pid file behind.
     rm -f "$data/postmaster.pid"
     # The server must not inherit the lock, or it would hold it for its life.
     as_server "$pgbin/pg_ctl" -D "$data" -l "$log" -w -t 60 start >/dev/null 9>&-
   fi
-  sed -e "s/@DB_USER@/$DEBONING_DB_USER/g" -e "s/@DB_PASSWORD@/$DEBONING_DB_PASSWORD/g" \
-      -e "s/@SUPERVISOR_USER@/$DEBONING_SUPERVISOR_USER/g" -e "s/@SUPERVISOR_PASSWORD@/$DEBONING_SUPERVISOR_PASSWORD/g" \
-      "$DEBONING_ROOT/erp/db/roles.sql" | admin_psql -d postgres -f - >/dev/null
+  apply_roles
   # Readers may be looking at the file right now: replace it whole.
   printf 'PGHOST=%s\nPGPORT=%s\n' "$DEBONING_PGSOCK" "$DEBONING_PGPORT" > "$DEBONING_PGDIR/env.$$"
   mv -f "$DEBONING_PGDIR/env.$$" "$DEBONING_PGDIR/env"
@@ -74,8 +113,8 @@ db_exists() { [ "$(admin_psql -d postgres -tAc "select 1 from pg_database where 
 build_db() {
   local name=$1 tmp="$1_loading_$$"
   admin_psql -d postgres -c "drop database if exists \"$tmp\"" >/dev/null
-  admin_psql -d postgres -c "create database \"$tmp\" owner \"$DEBONING_DB_USER\"" >/dev/null
-  if ! PGHOST=$DEBONING_PGSOCK PGPORT=$DEBONING_PGPORT PGUSER=$DEBONING_DB_USER \
+  admin_psql -d postgres -c "create database \"$tmp\" owner terva_owner" >/dev/null
+  if ! PGHOST=$DEBONING_PGSOCK PGPORT=$DEBONING_PGPORT PGUSER=$(server_user) \
        bash "$DEBONING_ROOT/erp/db/load.sh" "$tmp" --demo; then
     admin_psql -d postgres -c "drop database if exists \"$tmp\"" >/dev/null
     echo "db.sh: loading erp/db into $name failed" >&2

@@ -49,9 +49,9 @@ if [ -x "$tools/printer-sim" ]; then
   echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored (with a PNG of each label) in $jobs"
 fi
 
-# The demo station's line prints its own box label after each weighing.
-PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \
-  psql -X -q -d "$DEBONING_DEMO_DB" \
+# The demo station's line prints its own box label after each weighing: a
+# setting of the line, which the station's login may not change.
+bash "$here/db.sh" psql -d "$DEBONING_DEMO_DB" -c "set role terva_owner" \
   -c "update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 where id_linha_producao = 1"
 
 echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"

@@ -489,7 +489,8 @@ void TF_PesagemDesossa::B_EncerraClick() {
   TQuery(sql_pesagem_desossa::Q_GravaLogEncerramento)
       .Bind(QStringLiteral("ID_PESAGEM_DESOSSA"), 0)
       .Bind(QStringLiteral("DATA"), QDateTime::currentDateTime())
-      .Bind(QStringLiteral("USERNAME"), RetornaUsuario())
+      // The person who released the closing, not the station's login.
+      .Bind(QStringLiteral("USERNAME"), login.Username)
       .Bind(QStringLiteral("DESCRICAO"), descricao)
       .Bind(QStringLiteral("LIBERACAO"), 0)
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem)

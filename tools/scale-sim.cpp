@@ -7,7 +7,6 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <unistd.h>
@@ -237,9 +236,19 @@ int main(int argc, char** argv) {
     const bool aberto = nome == QLatin1String("-") ? arquivo.open(stdin, QIODevice::ReadOnly)
                                                    : (arquivo.setFileName(nome), arquivo.open(QIODevice::ReadOnly));
     if (!aberto) Falha(QStringLiteral("cannot read the script %1").arg(nome));
-    QTextStream leitura(&arquivo);
-    for (QString linha; leitura.readLineInto(&linha);)
-      if (!linha.isEmpty()) o.roteiro << DecodificaEscapes(linha);
+    // A frame is a few dozen bytes: a line far beyond that is a wrong file,
+    // refused before it is held in memory.
+    constexpr qint64 kLinhaMaxima = 4096;
+    for (int numero = 1;; ++numero) {
+      QByteArray linha = arquivo.readLine(kLinhaMaxima + 2);
+      if (linha.isEmpty()) break;
+      const bool inteira = linha.endsWith('\n');
+      if (inteira) linha.chop(1);
+      if (linha.endsWith('\r')) linha.chop(1);
+      if (linha.size() > kLinhaMaxima || (!inteira && !arquivo.atEnd()))
+        Falha(QStringLiteral("line %1 of the script %2 is longer than %3 bytes").arg(numero).arg(nome).arg(kLinhaMaxima));
+      if (!linha.isEmpty()) o.roteiro << DecodificaEscapes(QString::fromUtf8(linha));
+    }
     if (o.roteiro.isEmpty()) Falha(QStringLiteral("the script %1 has no frame").arg(nome));
   }
   if (!p.isSet(QStringLiteral("pty")) && !p.isSet(QStringLiteral("tcp")))

@@ -416,7 +416,7 @@ QString CopiaModelo(const QString& modelo) {
   const QString nome = QStringLiteral("deboning_load_%1").arg(::getpid());
   {
     QSqlDatabase admin = Conecta(QStringLiteral("admin"), QStringLiteral("postgres"), Superusuario());
-    ExecutaSql(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva").arg(nome, modelo));
+    ExecutaSql(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva_owner").arg(nome, modelo));
   }
   QSqlDatabase::removeDatabase(QStringLiteral("admin"));
   {

@@ -1,5 +1,5 @@
 // The host database has every object the module's statements name, with types
-// the module can use, and the rights the application role needs.
+// the module can use (the roles' rights: DireitosTest).
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -502,20 +502,6 @@ TEST_F(ObjetosBanco, EveryRoutineExistsWithTheArgumentCountOfItsCalls) {
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     EXPECT_TRUE(q.next()) << rotina << " with " << argumentos << " arguments";
   }
-}
-
-TEST_F(ObjetosBanco, TheApplicationRoleMayChangeEveryTableAndRunEveryRoutine) {
-  const QString semDireito = TTestDatabase::Valor(db, QStringLiteral(
-      "select coalesce(string_agg(n.nspname || '.' || c.relname, ', '), '') from pg_class c"
-      " join pg_namespace n on n.oid = c.relnamespace"
-      " where n.nspname like 'terva%' and c.relkind in ('r', 'v')"
-      "   and not has_table_privilege('terva_user', c.oid, 'SELECT, INSERT, UPDATE, DELETE')")).toString();
-  EXPECT_EQ(semDireito, QString());
-  const QString semExecucao = TTestDatabase::Valor(db, QStringLiteral(
-      "select coalesce(string_agg(p.oid::regprocedure::text, ', '), '') from pg_proc p"
-      " where p.pronamespace::regnamespace::text like 'terva%'"
-      "   and not has_function_privilege('terva_user', p.oid, 'EXECUTE')")).toString();
-  EXPECT_EQ(semExecucao, QString());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Proving a user's password with a second connection to the real server.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "framework/LimiteTentativas.h"
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
 #include "framework/TF_Mensagem.h"
 #include "framework/TF_VerificaSenha.h"
@@ -18,10 +20,7 @@
 
 namespace {
 
-QString SenhaSupervisor() {
-  const QString s = qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD");
-  return s.isEmpty() ? QStringLiteral("supervisor") : s;
-}
+QString SenhaSupervisor() { return TTestDatabase::SenhaSupervisor(); }
 
 // A loopback port nobody listens on.
 int PortaFechada() {
@@ -37,7 +36,10 @@ class Credenciais : public ::testing::Test {
     delete modulo;
     modulo = nullptr;
   }
-  void SetUp() override { TServicoDialogos::Instala(&dialogos); }
+  void SetUp() override {
+    TServicoDialogos::Instala(&dialogos);
+    TF_LoginLiberacaoPesagemDesossa::Tentativas() = TLimiteTentativas([] { return agora; });
+  }
   void TearDown() override { TServicoDialogos::Instala(nullptr); }
 
   // Every text the operator could see, to prove the password is never among them.
@@ -46,6 +48,7 @@ class Credenciais : public ::testing::Test {
   }
 
   static TModuloNoBanco* modulo;
+  static inline qint64 agora = 0;  // the attempts' clock, in ms
   TDialogosRoteirizados dialogos;
 };
 TModuloNoBanco* Credenciais::modulo = nullptr;
@@ -148,26 +151,54 @@ TEST_F(Credenciais, VerificaSenhaAcceptsOnlyTheRightPairAndRefusesAllElseAlike) 
   }
 }
 
-TEST_F(Credenciais, ReleaseLoginClosesEitherWayAndTellsTheCallerWho) {
+// A login of the station role only, for one test database.
+class TLoginSemDireito {
+ public:
+  explicit TLoginSemDireito(TTestDatabase& banco)
+      : admin_(banco.ConectaAdmin(QStringLiteral("sem_direito_") + banco.Nome())),
+        nome_(QStringLiteral("op_") + banco.Nome()) {
+    TTestDatabase::Executa(admin_, QStringLiteral("create role %1 login password 'operador-1' in role terva_user").arg(nome_));
+  }
+  ~TLoginSemDireito() {
+    TTestDatabase::Executa(admin_, QStringLiteral("drop role %1").arg(nome_));
+    const QString conexao = admin_.connectionName();
+    admin_.close();
+    admin_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(conexao);
+  }
+  const QString& Nome() const { return nome_; }
+
+ private:
+  QSqlDatabase admin_;
+  QString nome_;
+};
+
+TEST_F(Credenciais, ReleaseLoginClosesEitherWayAndReleasesOnlyAnotherUserWithTheRight) {
+  TLoginSemDireito semDireito(modulo->Banco());
   struct TCaso {
     const char* nome;
-    const char* usuario;
+    QString usuario;
     QString senha;
     bool conecta;
   };
   const TCaso casos[] = {
-      {"right", "SUPERVISOR", SenhaSupervisor(), true},
-      {"wrong", "SUPERVISOR", QStringLiteral("errada"), false},
-      {"unknown user", "NINGUEM_AQUI", QStringLiteral("errada"), false},
-      {"empty", "SUPERVISOR", QString(), false},
+      {"right user", QStringLiteral("SUPERVISOR"), SenhaSupervisor(), true},
+      {"station's own login", QStringLiteral("TERVA"), TTestDatabase::Senha(), false},
+      {"user without the right", semDireito.Nome().toUpper(), QStringLiteral("operador-1"), false},
+      {"wrong", QStringLiteral("SUPERVISOR"), QStringLiteral("errada"), false},
+      {"unknown user", QStringLiteral("NINGUEM_AQUI"), QStringLiteral("errada"), false},
+      {"empty", QStringLiteral("SUPERVISOR"), QString(), false},
   };
   TLogCapturado log;
   for (const TCaso& caso : casos) {
     dialogos.Limpa();
     TLogCapturado::Limpa();
+    TF_LoginLiberacaoPesagemDesossa::Tentativas() = TLimiteTentativas([] { return agora; });
     TF_LoginLiberacaoPesagemDesossa dialogo;
+    QString usuarioInicial;
     dialogos.Responde(QStringLiteral("F_LoginLiberacaoPesagemDesossa"), [&](QDialog&) {
-      dialogo.Edit1->setText(QString::fromLatin1(caso.usuario));
+      usuarioInicial = dialogo.Edit1->text();
+      QTest::keyClicks(dialogo.Edit1, caso.usuario);
       QTest::keyClicks(dialogo.Edit2, caso.senha);
       dialogo.Edit2->setFocus();
       QTest::keyClick(dialogo.Edit2, Qt::Key_Return);  // Enter anywhere is "&OK"
@@ -175,6 +206,7 @@ TEST_F(Credenciais, ReleaseLoginClosesEitherWayAndTellsTheCallerWho) {
       return dialogo.result();
     });
     ExecutaDialogo(dialogo);
+    EXPECT_TRUE(usuarioInicial.isEmpty()) << caso.nome << ": the station's login is not offered";
     EXPECT_EQ(dialogo.Conected, caso.conecta) << caso.nome;
     EXPECT_EQ(dialogo.Database_Login.Conectada(), caso.conecta) << caso.nome;
     EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{"F_LoginLiberacaoPesagemDesossa"}) << "refusals are not shown";
@@ -184,12 +216,66 @@ TEST_F(Credenciais, ReleaseLoginClosesEitherWayAndTellsTheCallerWho) {
                 TTestDatabase::Valor(modulo->Host(), "select oid from pg_roles where rolname = 'supervisor'").toInt());
     } else {
       EXPECT_TRUE(dialogo.Username.isEmpty());
-      EXPECT_TRUE(TLogCapturado::Texto().contains(QString::fromLatin1(caso.usuario).toLower())) << caso.nome;
+      EXPECT_FALSE(TLogCapturado::Texto().isEmpty()) << caso.nome << ": the reason goes to the log";
     }
     if (!caso.senha.isEmpty()) {
       EXPECT_FALSE(TLogCapturado::Texto().contains(caso.senha)) << caso.nome;
     }
   }
+}
+
+// A run of wrong passwords: the first five are tried, then every attempt waits
+// a pause the dialog shows, even with the right password; after the pause the
+// right password releases again.
+TEST_F(Credenciais, ReleaseLoginMakesARunOfWrongPasswordsWait) {
+  const auto tenta = [&](const QString& usuario, const QString& senha) {
+    TF_LoginLiberacaoPesagemDesossa dialogo;
+    QString espera;
+    dialogos.Responde(QStringLiteral("F_LoginLiberacaoPesagemDesossa"), [&](QDialog&) {
+      if (dialogo.lblEspera->isVisible()) espera = dialogo.lblEspera->text();
+      QTest::keyClicks(dialogo.Edit1, usuario);
+      QTest::keyClicks(dialogo.Edit2, senha);
+      QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+      return dialogo.result();
+    });
+    ExecutaDialogo(dialogo);
+    return std::make_pair(dialogo.Conected, espera);
+  };
+  TLogCapturado log;
+  for (int i = 1; i <= TLimiteTentativas::TentativasLivres; ++i) {
+    TLogCapturado::Limpa();
+    const auto [conecta, espera] = tenta(QStringLiteral("SUPERVISOR"), QStringLiteral("chute-%1").arg(i));
+    EXPECT_FALSE(conecta) << i;
+    EXPECT_TRUE(espera.isEmpty()) << i;
+    EXPECT_TRUE(TLogCapturado::Texto().contains(QStringLiteral("authentication failed"))) << i << ": asked the server";
+  }
+  TLogCapturado::Limpa();
+  const auto [duranteAPausa, aviso] = tenta(QStringLiteral("SUPERVISOR"), SenhaSupervisor());
+  EXPECT_FALSE(duranteAPausa) << "the right password waits too";
+  EXPECT_EQ(aviso, QStringLiteral("Muitas tentativas sem sucesso. Aguarde 2 segundos para tentar novamente."));
+  EXPECT_FALSE(TLogCapturado::Texto().contains(QStringLiteral("authentication failed"))) << "the server was not asked";
+  agora += TLimiteTentativas::PausaInicialMs;
+  EXPECT_TRUE(tenta(QStringLiteral("SUPERVISOR"), SenhaSupervisor()).first);
+  EXPECT_EQ(TF_LoginLiberacaoPesagemDesossa::Tentativas().Recusas(), 0);
+}
+
+TEST(LimiteTentativas, PauseStartsAfterTheFreeAttemptsAndDoublesUpToItsCeiling) {
+  qint64 agora = 1000;
+  TLimiteTentativas limite([&] { return agora; });
+  const qint64 esperadas[] = {0, 0, 0, 0, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 256000, 300000, 300000};
+  for (const qint64 esperada : esperadas) {
+    limite.RegistraRecusa();
+    EXPECT_EQ(limite.EsperaMs(), esperada) << "after " << limite.Recusas() << " refusals";
+  }
+  agora += 299999;
+  EXPECT_EQ(limite.EsperaMs(), 1);
+  agora += 1;
+  EXPECT_EQ(limite.EsperaMs(), 0);
+  limite.RegistraRecusa();
+  EXPECT_EQ(limite.EsperaMs(), 300000) << "a refusal after the pause waits again";
+  limite.RegistraSucesso();
+  EXPECT_EQ(limite.EsperaMs(), 0);
+  EXPECT_EQ(limite.Recusas(), 0);
 }
 
 TEST(ApagaSegredo, OverwritesAndEmpties) {

@@ -239,8 +239,8 @@ TEST_F(Erro, ErrorsEscapingAScreensHandlersReachTheInstalledDialog) {
       {"OK clicked", [](TF_LoginLiberacaoPesagemDesossa& l) { QTest::mouseClick(l.SpeedButton2, Qt::LeftButton); }},
       {"Enter in the password", [](TF_LoginLiberacaoPesagemDesossa& l) { QTest::keyClick(l.Edit2, Qt::Key_Return); }},
   };
-  // Shown and filled in while the session is alive (showing it asks for the
-  // user's name); the session ends before the operator confirms.
+  // Shown and filled in while the session is alive; the session ends before
+  // the operator confirms (OK asks it for the station's login).
   std::vector<std::unique_ptr<TF_LoginLiberacaoPesagemDesossa>> logins;
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     auto& login = *logins.emplace_back(std::make_unique<TF_LoginLiberacaoPesagemDesossa>());

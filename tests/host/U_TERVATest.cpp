@@ -34,7 +34,8 @@ TEST_F(UtilitariosBanco, SessionQuestions) {
 }
 
 TEST_F(UtilitariosBanco, ProximaSequenciaCountsUpAndNamesAMissingSequence) {
-  TTestDatabase::Executa(modulo->Host(), "create sequence if not exists terva.sq_teste");
+  TTestDatabase::Executa(modulo->Host(), "create sequence if not exists terva.sq_teste;"
+                                         "grant usage on sequence terva.sq_teste to terva_user");
   const double primeiro = ProximaSequencia(QStringLiteral("  TERVA.SQ_TESTE "));
   EXPECT_EQ(ProximaSequencia(QStringLiteral("terva.sq_teste")), primeiro + 1);
   try {
@@ -55,6 +56,7 @@ TEST_F(UtilitariosBanco, ProximaSequenciaFailingInsideATransactionLeavesItUsable
 TEST_F(UtilitariosBanco, BuscaValorGivesNullForNoRowAndTheFirstRowOtherwise) {
   TTestDatabase::Executa(modulo->Host(),
                          "create table if not exists terva.busca_teste (id numeric, nome varchar(20), dia date);"
+                         "grant select on terva.busca_teste to terva_user;"
                          "delete from terva.busca_teste;"
                          "insert into terva.busca_teste values (1, 'um', '2026-12-01'), (2, 'dois', '2026-12-02'),"
                          " (2, 'dois-b', '2026-12-03')");

@@ -165,6 +165,29 @@ TEST_F(PortaImpressora, ArquivoComoPortaGuardaOsBytesETextoEmBrancoNaoEnviaNada)
   }
 }
 
+// A port file is never reached through a symbolic link someone planted at
+// its name: the file it points at stays as it was. A link to a device (an
+// alias of a serial line) still prints.
+TEST_F(PortaImpressora, LigacaoSimbolicaSoLevaADispositivo) {
+  QTemporaryDir pasta;
+  const QString alheio = GravaArquivo(pasta, QStringLiteral("de-outro"), QByteArray("conteudo de outro"));
+  const QString porta = pasta.filePath(QStringLiteral("porta.out"));
+  ASSERT_TRUE(QFile::link(alheio, porta));
+  EXPECT_THROW(EnviarImpressora(QStringLiteral("^XA^XZ"), porta), ETerva);
+  QFile arquivo(alheio);
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(arquivo.readAll(), QByteArray("conteudo de outro"));
+
+  TSimuladorImpressora impressora({QStringLiteral("--pty")});
+  ASSERT_FALSE(impressora.CaminhoPty().isEmpty());
+  const QString alias = pasta.filePath(QStringLiteral("impressora-serial"));
+  ASSERT_TRUE(QFile::link(impressora.CaminhoPty(), alias));
+  EnviarImpressora(QStringLiteral("^XA^XZ"), alias);
+  const auto trabalhos = impressora.EsperaTrabalhos(1);
+  ASSERT_EQ(trabalhos.size(), 1);
+  EXPECT_EQ(trabalhos[0], QByteArray("^XA^XZ\r\n"));
+}
+
 // Each failing printer: the sending call raises its one message, the work
 // file printer reports the failing step, and neither reports success.
 TEST_F(PortaImpressora, RecusaQuedaETravaSaoFalhas) {

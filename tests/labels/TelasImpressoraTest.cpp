@@ -55,7 +55,7 @@ class TelasImpressora : public ::testing::Test {
     TServicoDialogos::Instala(&dialogos_);
     DefineManipuladorErros([this](QObject*, const std::exception& e) { erros_.append(TextoDoErro(e)); });
     DefineLimiteImpressoraMs(2000);
-    TQuery(QStringLiteral("delete from terva_pcp.arquivos_grf_impressao")).Exec();
+    TTestDatabase::Executa(modulo_->Host(), QStringLiteral("delete from terva_pcp.arquivos_grf_impressao"));
   }
   void TearDown() override {
     DefineLimiteImpressoraMs(0);

@@ -320,6 +320,55 @@ TEST_F(TextoLayout, ModeloZplRecusaComAsMensagensDoLayout) {
   EXPECT_EQ(Usos(921) + Usos(922) + Usos(923), 0);
 }
 
+// A stored layout query runs only when it is one SELECT: anything that could
+// carry a second statement or a write is refused before it is prepared.
+TEST_F(TextoLayout, SqlGuardadoSoRodaComoUmaConsulta) {
+  const struct {
+    const char* sql;
+    bool aceito;
+  } casos[] = {
+      {"select 1 as \"A\"", true},
+      {"  /* layout */ (SELECT ';' as \"A\") -- fim; comentado", true},
+      {"select 'a;b' as \"A\", \"x;y\".z from (select 1 as z) \"x;y\"", true},
+      {"select 1 as \"A\";", false},
+      {"select 1 as \"A\"; select setval('terva_pcp.sq_numero_caixa', 1)", false},
+      {"update terva_ven.layout_exp set ativo = 0", false},
+      {"with x as (delete from terva.clausula_in returning 1) select 1 from x", false},
+      {"/* /* aninhado */ select */ delete from terva.clausula_in", false},
+      {"select $$;$$ as \"A\"", false},
+      {"select e'\\';' as \"A\"", false},
+      {"select 'sem fim", false},
+      {"selectx 1", false},
+      {"", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(EhConsultaUnica(QString::fromUtf8(c.sql)), c.aceito) << c.sql;
+
+  // Written by the administration; every station printing it would run it.
+  const QString maliciosa = QStringLiteral(
+      "select 1 as \"A\"; update terva_pec.pesagem_desossa_log set descricao = 'alterada'");
+  CriaLayout(940, maliciosa, {{1, 0, {{"V", nullptr, 0, "A"}}}});
+  CriaModelo(941, maliciosa, QStringLiteral("^XA<<A>>^XZ"), {});
+  const QString antes = TTestDatabase::Valor(admin_, QStringLiteral(
+      "select coalesce(string_agg(descricao, ','), '') from terva_pec.pesagem_desossa_log")).toString();
+  try {
+    LinhasEtiquetaRegistros(modulo_->Host(), 940, {}, false);
+    ADD_FAILURE() << "record layout ran";
+  } catch (const ETerva& e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral(
+        "O campo Comando SQL do Layout Etiqueta (940) não é uma consulta única (SELECT). Por favor verifique."));
+  }
+  try {
+    TParametrosEtiquetaList().ImprimirEtiquetaZPL(QStringLiteral("/dev/null"), {}, QStringLiteral("1"), 941);
+    ADD_FAILURE() << "template layout ran";
+  } catch (const ETerva& e) {
+    EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("(941) não é uma consulta única"))) << e.what();
+  }
+  EXPECT_EQ(TTestDatabase::Valor(admin_, QStringLiteral(
+                "select coalesce(string_agg(descricao, ','), '') from terva_pec.pesagem_desossa_log")).toString(),
+            antes);
+  EXPECT_EQ(Usos(941), 0);
+}
+
 TEST_F(TextoLayout, TresLinhasDaoTresEtiquetasETresUsos) {
   DefineLimiteImpressoraMs(3000);
   TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});

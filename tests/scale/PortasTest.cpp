@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "tests/scale/BalancaGenerica.h"
@@ -106,6 +110,65 @@ TEST_F(Portas, BusySerialPortIsNotThere) {
   EXPECT_FALSE(PortaSerialExiste(balanca.Endereco()));
   dono.close();
   EXPECT_TRUE(PortaSerialExiste(balanca.Endereco()));
+}
+
+// The port settings live in the user's own folder: a PORT.INI that someone
+// else planted in the shared temporary folder (where the settings used to
+// be) does not choose the station's port.
+TEST_F(Portas, PortSettingsComeFromTheUsersFolderNotTheSharedOne) {
+  QTemporaryDir casa;
+  ASSERT_TRUE(casa.isValid());
+  const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+  const QString compartilhada = QDir::tempPath() + QStringLiteral("/VEDROSIM/");
+  QDir().mkpath(compartilhada);
+  {
+    QFile plantado(compartilhada + QStringLiteral("PORT.INI"));
+    ASSERT_TRUE(plantado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plantado.write("[ComPortBalanca]\nPort=/tmp/dispositivo-de-outro\nBaudRate=1200\n");
+  }
+  const QString pasta = PastaConfiguracao();
+  EXPECT_EQ(pasta, casa.path() + QStringLiteral("/VEDROSIM/"));
+  EXPECT_EQ(QFileInfo(pasta).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  QSerialPort porta;
+  porta.setObjectName(QStringLiteral("ComPortBalanca"));
+  porta.setBaudRate(9600);
+  CarregaConfiguracaoPorta(porta, QString(), QStringLiteral("PORT.INI"));
+  EXPECT_NE(porta.portName(), QStringLiteral("dispositivo-de-outro"));
+  EXPECT_EQ(porta.baudRate(), 9600);
+
+  // What the station stores it reads back from its own folder.
+  porta.setBaudRate(4800);
+  GravaConfiguracaoPorta(porta, QString(), QStringLiteral("PORT.INI"));
+  EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("PORT.INI")));
+  porta.setBaudRate(9600);
+  CarregaConfiguracaoPorta(porta, QString(), QStringLiteral("PORT.INI"));
+  EXPECT_EQ(porta.baudRate(), 4800);
+  QFile::remove(compartilhada + QStringLiteral("PORT.INI"));
+  if (antes.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", antes);
+}
+
+// A script with one huge line (100 MB) is refused with a message naming the
+// line instead of being read whole.
+TEST(ScaleSimScript, AHugeLineIsRefusedCleanly) {
+  QTemporaryDir pasta;
+  const QString enorme = pasta.filePath(QStringLiteral("enorme.txt"));
+  {
+    QFile f(enorme);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray bloco(1 << 20, 'A');
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(f.write(bloco), bloco.size());
+    f.write("\n\\x02E001000\\x03\n");
+  }
+  QProcess sim;
+  sim.start(QStringLiteral(DEBONING_TOOLS_DIR "/scale-sim"),
+            {QStringLiteral("--script"), enorme, QStringLiteral("--once"), QStringLiteral("--tcp"), QStringLiteral("0")});
+  ASSERT_TRUE(sim.waitForFinished(30000));
+  EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit) << "no crash";
+  EXPECT_NE(sim.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(sim.readAllStandardError()).contains(QStringLiteral("line 1 of the script")))
+      << "says which line";
 }
 
 TEST_F(Portas, UnknownConnectionKindIsRefused) {

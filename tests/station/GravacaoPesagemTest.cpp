@@ -192,11 +192,11 @@ TEST_F(GravacaoPesagem, NumeroDaCaixaSegueMascaraESufixoDaLinha) {
       {"0000000000", 1, 1, "^[0-9]{10}001$"},
   };
   for (const Caso& c : casos) {
-    TQuery(QStringLiteral("update terva_pcp.parametro_numero_etiqueta set formato_numero_caixa = :M, imprime_empresa = :I"),
-           modulo_->Host())
-        .Bind("M", c.mascara ? QVariant(QString::fromLatin1(c.mascara)) : NuloTexto())
-        .Bind("I", c.imprimeEmpresa)
-        .Exec();
+    TTestDatabase::Executa(modulo_->Host(),
+                           QStringLiteral("update terva_pcp.parametro_numero_etiqueta set formato_numero_caixa = %1,"
+                                          " imprime_empresa = %2")
+                               .arg(c.mascara ? QStringLiteral("'%1'").arg(QLatin1String(c.mascara)) : QStringLiteral("null"))
+                               .arg(c.imprimeEmpresa));
     TPesagemConfirmada p = QuarteioAutomatico(60);
     p.idLinhaProducao = c.linha;
     const TResultadoGravacao r = Grava(p);

@@ -107,7 +107,7 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
     loginVisto = true;
     login->Edit1->setText(QStringLiteral("supervisor"));
     QTest::keyClicks(login->Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
-    // Showing it already asked the ended session for the user's name.
+    // OK asks the ended session for the station's login.
     const qsizetype antes = erros.size();
     QTest::mouseClick(login->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(erros.size(), antes + 1);

@@ -153,6 +153,9 @@ TEST_F(TListaEntrada, EncerrarClosesAnOpenOrderAfterTheReleaseLogin) {
             QStringLiteral("A"));
   EXPECT_EQ(Valor(QStringLiteral("select descricao from terva_pec.pesagem_desossa_log where id_ordem_producao = 2")).toString(),
             QStringLiteral("ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P "));
+  EXPECT_EQ(Valor(QStringLiteral("select username from terva_pec.pesagem_desossa_log where id_ordem_producao = 2")).toString(),
+            QStringLiteral("SUPERVISOR"))
+      << "the log names who released, not the station's login";
   EXPECT_TRUE(dialogos.Mensagens().isEmpty());
 
   // The list is not searched again: the row still says 'P' until it is.

@@ -17,6 +17,8 @@ class TTestDatabase {
   QSqlDatabase Conecta(const QString& nomeConexao) const;
   // A connection as the cluster's superuser (for checks outside the module's rights).
   QSqlDatabase ConectaAdmin(const QString& nomeConexao) const;
+  // A connection as the demo's supervisor, who holds the administration role.
+  QSqlDatabase ConectaSupervisor(const QString& nomeConexao) const;
   // Runs a statement on the given connection and fails the test on error.
   static void Executa(QSqlDatabase& db, const QString& sql);
   // The first column of the first row.
@@ -24,7 +26,9 @@ class TTestDatabase {
 
   static QString Socket();
   static int Porta();
+  // Passwords of the station's login and of the supervisor.
   static QString Senha();
+  static QString SenhaSupervisor();
 
  private:
   QString nome_;

@@ -13,8 +13,9 @@ bash "$root/scripts/db.sh" start
 admin() { bash "$root/scripts/db.sh" psql "$@"; }
 inicio=$(date +%s)
 admin -d postgres -c "drop database if exists \"$db\" with (force)"
-admin -d postgres -c "create database \"$db\" owner \"$DEBONING_DB_USER\""
-PGHOST=$DEBONING_PGSOCK PGPORT=$DEBONING_PGPORT PGUSER=$DEBONING_DB_USER bash "$root/erp/db/load.sh" "$db" --demo
+admin -d postgres -c "create database \"$db\" owner terva_owner"
+PGHOST=$DEBONING_PGSOCK PGPORT=$DEBONING_PGPORT PGUSER="$([ "$(id -u)" -eq 0 ] && echo postgres || id -un)" \
+  bash "$root/erp/db/load.sh" "$db" --demo
 echo "schema + demo: $(( $(date +%s) - inicio )) s"
 # Superuser: the generator switches off per-row reference checks while loading.
 PGOPTIONS="-c client_min_messages=warning" psql -X -v ON_ERROR_STOP=1 -h "$DEBONING_PGSOCK" -p "$DEBONING_PGPORT" \

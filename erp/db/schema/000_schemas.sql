@@ -7,8 +7,8 @@ CREATE SCHEMA IF NOT EXISTS terva_mat;
 CREATE SCHEMA IF NOT EXISTS terva_fis;
 CREATE SCHEMA IF NOT EXISTS terva_rh;
 
-GRANT USAGE ON SCHEMA terva, terva_pcp, terva_pec, terva_ven, terva_mat, terva_fis, terva_rh TO terva_user;
-ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO terva_user;
-ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO terva_user;
+-- Rights are given in one place, 099_direitos.sql, loaded after every other
+-- file. Until then nobody but the owner may run a routine.
+ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
 CREATE VIEW terva.dual AS SELECT 'X'::varchar(1) AS dummy;

@@ -33,7 +33,7 @@ CREATE TABLE terva.terva_session_dados (
   n_value numeric
 );
 CREATE INDEX terva_session_dados_backend ON terva.terva_session_dados (backend);
-CREATE VIEW terva.terva_session AS
+CREATE VIEW terva.terva_session WITH (security_invoker = true) AS
   SELECT name, c_value, n_value FROM terva.terva_session_dados WHERE backend = pg_backend_pid();
 -- A simple view: inserts and deletes go through it, and the base table's
 -- default fills the backend.
@@ -48,5 +48,15 @@ CREATE TABLE terva.clausula_in_dados (
   caracter varchar(4000)
 );
 CREATE INDEX clausula_in_dados_chave ON terva.clausula_in_dados (backend, chave);
-CREATE VIEW terva.clausula_in AS
+CREATE VIEW terva.clausula_in WITH (security_invoker = true) AS
   SELECT chave, numero, data, caracter FROM terva.clausula_in_dados WHERE backend = pg_backend_pid();
+
+-- A login reaches only its own connection's rows, also when it names the
+-- tables underneath the views (the views run with the caller's rights so that
+-- this holds through them as well).
+ALTER TABLE terva.terva_session_dados ENABLE ROW LEVEL SECURITY;
+CREATE POLICY terva_session_dados_conexao ON terva.terva_session_dados
+  USING (backend = pg_backend_pid()) WITH CHECK (backend = pg_backend_pid());
+ALTER TABLE terva.clausula_in_dados ENABLE ROW LEVEL SECURITY;
+CREATE POLICY clausula_in_dados_conexao ON terva.clausula_in_dados
+  USING (backend = pg_backend_pid()) WITH CHECK (backend = pg_backend_pid());

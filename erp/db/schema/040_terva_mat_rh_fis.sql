@@ -73,5 +73,12 @@ CREATE TABLE terva_fis.inconsistencia_contabilizacao (
   codigo_empresa numeric(6) DEFAULT terva.pkg_terva__get_empresa(),
   chave varchar(100),
   documento varchar(100),
+  -- The connection whose list this is: stations sharing one login keep
+  -- their lists apart.
+  backend integer NOT NULL DEFAULT pg_backend_pid(),
   CONSTRAINT pk_inconsistencia_contabilizacao PRIMARY KEY (id_inconsistencia_contabilizacao)
 );
+CREATE INDEX inconsistencia_contabilizacao_backend ON terva_fis.inconsistencia_contabilizacao (backend);
+ALTER TABLE terva_fis.inconsistencia_contabilizacao ENABLE ROW LEVEL SECURITY;
+CREATE POLICY inconsistencia_contabilizacao_conexao ON terva_fis.inconsistencia_contabilizacao
+  USING (backend = pg_backend_pid()) WITH CHECK (backend = pg_backend_pid());

@@ -59,7 +59,7 @@ CREATE TRIGGER tg_conta_corrente_produto_ctb BEFORE INSERT ON terva_ven.conta_co
 -- configuration, not the refused rows.
 CREATE FUNCTION terva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
 LANGUAGE sql AS $$
-  DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE usuario = upper(session_user);
+  DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE backend = pg_backend_pid();
   INSERT INTO terva_fis.inconsistencia_contabilizacao (id_inconsistencia_contabilizacao, data, especie, chave,
                                                       descricao_erro, usuario)
   SELECT nextval('terva_fis.sq_inconsistencia_contabilizacao'), localtimestamp, t.especie_relacionada,
@@ -71,7 +71,7 @@ LANGUAGE sql AS $$
 $$;
 CREATE FUNCTION terva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
 LANGUAGE sql AS $$
-  DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE usuario = upper(session_user)
+  DELETE FROM terva_fis.inconsistencia_contabilizacao WHERE backend = pg_backend_pid()
 $$;
 
 -- Marks a label layout as used (retiring unused layouts is done elsewhere).

@@ -96,9 +96,3 @@ BEGIN
   END;
 END
 $$;
-
--- The tables get their rights from the default privileges of 000; these are
--- repeated so that a reload over an existing database leaves no table out.
-GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA terva, terva_pcp, terva_pec, terva_ven, terva_mat, terva_fis, terva_rh TO terva_user;
-GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA terva, terva_pcp, terva_pec, terva_ven, terva_mat, terva_fis, terva_rh TO terva_user;
-GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA terva, terva_pcp, terva_pec, terva_ven, terva_mat, terva_fis, terva_rh TO terva_user;
