@@ -46,11 +46,10 @@ bool Perdida(const QString& conexao) {
   return p.estado.contains(conexao);
 }
 
+void MarcaPerdida(const QSqlDatabase& db);
+
 bool Caiu(const QSqlDatabase& db) {
   if (Perdida(db.connectionName())) return true;
-  // The driver closes a session the server ended; the module itself never
-  // closes a connection it still uses.
-  if (db.isValid() && !db.isOpen()) return true;
   PGconn* pg = ConexaoPg(db);
   return pg && PQstatus(pg) == CONNECTION_BAD;
 }
@@ -62,12 +61,14 @@ bool ErroDeConexao(const QString& sqlState) {
          sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03");
 }
 
-EBancoDados ErroDe(const QSqlError& erro, const QString& sql, const QSqlDatabase& db) {
+// Raises the failure: a lost connection as EConexaoPerdida (never sliced).
+[[noreturn]] void Lanca(const QSqlError& erro, const QString& sql, const QSqlDatabase& db) {
   if (Caiu(db) || ErroDeConexao(erro.nativeErrorCode())) {
+    MarcaPerdida(db);
     qCWarning(logDb).noquote() << "connection lost under:" << NomeDoComando(sql) << "| SQLSTATE"
                                << (erro.nativeErrorCode().isEmpty() ? QStringLiteral("-") : erro.nativeErrorCode())
                                << "|" << erro.text().simplified();
-    return EConexaoPerdida(erro.nativeErrorCode());
+    throw EConexaoPerdida(erro.nativeErrorCode());
   }
   QString texto = erro.databaseText().trimmed();
   if (texto.isEmpty()) texto = erro.driverText().trimmed();
@@ -79,12 +80,12 @@ EBancoDados ErroDe(const QSqlError& erro, const QString& sql, const QSqlDatabase
   qCWarning(logDb).noquote() << "statement failed:" << NomeDoComando(sql) << "| SQLSTATE"
                              << (erro.nativeErrorCode().isEmpty() ? QStringLiteral("-") : erro.nativeErrorCode())
                              << "|" << texto;
-  return EBancoDados(texto, erro.nativeErrorCode(), sql);
+  throw EBancoDados(texto, erro.nativeErrorCode(), sql);
 }
 
 void Executa(QSqlDatabase& db, const QString& comando) {
   QSqlQuery q(db);
-  if (!q.exec(comando)) throw ErroDe(q.lastError(), comando, db);
+  if (!q.exec(comando)) Lanca(q.lastError(), comando, db);
 }
 
 PGconn* ConexaoPg(const QSqlDatabase& db) {
@@ -175,18 +176,25 @@ TQuery& TQuery::Bind(const QString& nome, const QVariant& valor) {
 TQuery& TQuery::Exec() {
   const QString sql = linhas_.join(QLatin1Char('\n'));
   RestabeleceConexao(db_);
+  // The driver closes a session the server ended under a statement; the
+  // module itself never closes a connection it uses.
+  const bool aberta = db_.isOpen();
+  const auto falha = [&](const QSqlError& erro) {
+    if (aberta && !db_.isOpen()) MarcaPerdida(db_);
+    Lanca(erro, sql, db_);
+  };
   registro_.reset();
   query_ = QSqlQuery(db_);
   query_.setForwardOnly(linhaALinha_);
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
   // server; a statement without parameters needs no preparing anyway.
   if (parametros_.isEmpty()) {
-    if (!query_.exec(sql)) throw ErroDe(query_.lastError(), sql, db_);
+    if (!query_.exec(sql)) falha(query_.lastError());
     return *this;
   }
-  if (!query_.prepare(sql)) throw ErroDe(query_.lastError(), sql, db_);
+  if (!query_.prepare(sql)) falha(query_.lastError());
   for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
-  if (!query_.exec()) throw ErroDe(query_.lastError(), sql, db_);
+  if (!query_.exec()) falha(query_.lastError());
   return *this;
 }
 
@@ -278,6 +286,24 @@ void EsqueceEstadoSessao(const QSqlDatabase& db) {
   registro.valores.remove(*chave);
 }
 
+namespace {
+// The connection's session is gone: its state waits for the reopened one.
+void MarcaPerdida(const QSqlDatabase& db) {
+  if (Perdida(db.connectionName())) return;
+  QList<TValorSessao> anterior;
+  {
+    TRegistroSessao& registro = RegistroSessao();
+    const std::lock_guard trava(registro.trava);
+    const std::optional<TChaveConexao> viva = ChaveDe(db);
+    if (viva || registro.ultimaChave.contains(db.connectionName()))
+      anterior = registro.valores.take(viva ? *viva : registro.ultimaChave.value(db.connectionName()));
+  }
+  TPerdidas& perdidas = Perdidas();
+  const std::lock_guard trava(perdidas.trava);
+  perdidas.estado.insert(db.connectionName(), anterior);
+}
+}  // namespace
+
 bool ConexaoPerdida(const QSqlDatabase& db) { return Caiu(db); }
 
 void DefineAoReabrirConexao(std::function<void(QSqlDatabase&)> aoReabrir) { AoReabrir() = std::move(aoReabrir); }
@@ -287,19 +313,7 @@ void RestabeleceConexao(QSqlDatabase& db) {
   // Inside a transaction of ours the cut must surface as the error of that
   // transaction: going on in a new session would write half of it.
   if (TransacoesAbertas().value(db.connectionName()) > 0) throw EConexaoPerdida(QStringLiteral("08003"));
-  if (!Perdida(db.connectionName())) {
-    QList<TValorSessao> anterior;
-    {
-      TRegistroSessao& registro = RegistroSessao();
-      const std::lock_guard trava(registro.trava);
-      const std::optional<TChaveConexao> viva = ChaveDe(db);
-      if (viva || registro.ultimaChave.contains(db.connectionName()))
-        anterior = registro.valores.take(viva ? *viva : registro.ultimaChave.value(db.connectionName()));
-    }
-    TPerdidas& perdidas = Perdidas();
-    const std::lock_guard trava(perdidas.trava);
-    perdidas.estado.insert(db.connectionName(), anterior);
-  }
+  MarcaPerdida(db);
   db.close();
   if (!db.open()) {
     qCWarning(logDb).noquote() << "database still out of reach:" << db.lastError().text().simplified();
@@ -322,7 +336,7 @@ void RestabeleceConexao(QSqlDatabase& db) {
 TTransacao::TTransacao(QSqlDatabase db) : db_(std::move(db)) {
   if (TransacaoAtiva(db_)) return;
   RestabeleceConexao(db_);
-  if (!db_.transaction()) throw ErroDe(db_.lastError(), QStringLiteral("BEGIN"), db_);
+  if (!db_.transaction()) Lanca(db_.lastError(), QStringLiteral("BEGIN"), db_);
   dono_ = true;
   ++TransacoesAbertas()[db_.connectionName()];
 }
@@ -340,7 +354,7 @@ void TTransacao::Commit() {
     // A failed COMMIT of an aborted transaction leaves nothing open; make sure.
     if (TransacaoAtiva(db_)) db_.rollback();
     ReaplicaEstadoSessao(db_);
-    throw ErroDe(erro, QStringLiteral("COMMIT"), db_);
+    Lanca(erro, QStringLiteral("COMMIT"), db_);
   }
 }
 

@@ -133,7 +133,9 @@ addrinfo* Resolve(const QString& host, quint16 porta, const QDeadlineTimer& praz
   pedido->servico = QByteArray::number(porta);
   pedido->dica.ai_family = AF_UNSPEC;
   pedido->dica.ai_socktype = SOCK_STREAM;
-  pedido->bloco = {pedido->nome.constData(), pedido->servico.constData(), &pedido->dica, nullptr, {}};
+  pedido->bloco.ar_name = pedido->nome.constData();
+  pedido->bloco.ar_service = pedido->servico.constData();
+  pedido->bloco.ar_request = &pedido->dica;
   gaicb* lista[] = {&pedido->bloco};
   if (const int r = ::getaddrinfo_a(GAI_NOWAIT, lista, 1, nullptr); r != 0) {
     delete pedido;

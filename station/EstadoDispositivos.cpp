@@ -4,7 +4,7 @@ TAvisoBalanca AvisoBalanca(bool pesoDaBalanca, bool pesando, TEstadoBalanca esta
   if (!pesoDaBalanca) return {};
   switch (estado) {
     case TEstadoBalanca::Aguardando:
-      return {QStringLiteral("AGUARDANDO A BALANÇA"), TCorPeso::Amarelo, 18, true};
+      return {QStringLiteral("AGUARDANDO A BALANÇA"), TCorPeso::Amarelo, 18, false};
     case TEstadoBalanca::SemComunicacao:
       return {QStringLiteral("BALANÇA SEM COMUNICAÇÃO"), TCorPeso::Vermelho, 20, true};
     case TEstadoBalanca::Erro:

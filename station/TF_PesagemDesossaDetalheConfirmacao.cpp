@@ -20,6 +20,7 @@
 #include "framework/TF_MensagensPesagemDesossa.h"
 #include "framework/TNumEdit.h"
 #include "station/ConfirmacaoPesagem.h"
+#include "station/EstadoDispositivos.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 

@@ -250,12 +250,17 @@ TEST_F(Erro, ErrorsEscapingAScreensHandlersReachTheInstalledDialog) {
     QTest::keyClicks(login.Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
   }
   QSqlDatabase perdida = modulo->Banco().Conecta(QStringLiteral("erro_login_perdida"));
-  const int backend = TTestDatabase::Valor(perdida, QStringLiteral("select pg_backend_pid()")).toInt();
-  {
-    QSqlDatabase admin = modulo->Banco().ConectaAdmin(QStringLiteral("erro_login_admin"));
-    TTestDatabase::Executa(admin, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend));
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("erro_login_admin"));
+  // The connection is opened again after each failure: each OK meets a
+  // session ended just before it.
+  const auto encerra = [&] {
+    RestabeleceConexao(perdida);
+    const int backend = TTestDatabase::Valor(perdida, QStringLiteral("select pg_backend_pid()")).toInt();
+    {
+      QSqlDatabase admin = modulo->Banco().ConectaAdmin(QStringLiteral("erro_login_admin"));
+      TTestDatabase::Executa(admin, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("erro_login_admin"));
+  };
   DataModule_Library->Database1.Adota(perdida);
 
   for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -264,6 +269,7 @@ TEST_F(Erro, ErrorsEscapingAScreensHandlersReachTheInstalledDialog) {
     dialogos.Limpa();
     QString memo;
     EsperaErro(&memo);
+    encerra();
     casos[i].confirma(login);
     EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Erro")});
     EXPECT_FALSE(memo.trimmed().isEmpty());

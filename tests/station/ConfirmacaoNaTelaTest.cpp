@@ -139,10 +139,11 @@ TEST_F(TConfirmacaoNaTela, ASessionTheServerEndedRecordsNothingAndTheScreenGoesO
   QTest::keyClick(&tela, Qt::Key_F5);
   ASSERT_TRUE(EsperaAte([&] { return !erros.isEmpty() || !dialogos.Mensagens().isEmpty(); }));
   const QString texto = erros.isEmpty() ? dialogos.Mensagens().value(0) : erros.value(0);
-  EXPECT_FALSE(texto.isEmpty());
-  EXPECT_EQ(PesagensDaOrdem3(), 0);
-  EXPECT_EQ(Trabalhos(), 0);
-  EXPECT_FALSE(tela.Label28->isVisibleTo(&tela));
+  EXPECT_TRUE(texto.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida"))) << texto.toStdString();
+  // The connection is opened again: the piece still on the scale is
+  // recorded once, with its label.
+  EXPECT_TRUE(EsperaAte([&] { return PesagensDaOrdem3() == 1; }, 10000));
+  EXPECT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }, 10000));
   // Still answering: F1 closes the weighing and the screen closes normally.
   tela.SpeedButton10->click();
   EXPECT_FALSE(tela.ciclo.captura.Pesando);

@@ -56,7 +56,7 @@ TEST_F(TFrescorNaTela, ASilentScaleIsShownInWordsWithinTheBoundAndF5RecordsNothi
   // Neither the key nor a confirmation started by any other road records.
   QTest::keyClick(&tela, Qt::Key_F5);
   dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
-  tela.B_ConfirmaClick(tela.B_Confirma);
+  tela.B_ConfirmaClick();
   EXPECT_TRUE(dialogos.TextosExibidos().value(0).contains(QStringLiteral("Balança sem comunicação!")))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   QTest::qWait(300);
@@ -78,7 +78,7 @@ TEST_F(TFrescorNaTela, AnIndicatorThatReportsAnErrorKeepsNoConfirmableWeight) {
   EXPECT_FALSE(tela.B_Confirma->isEnabled());
   EXPECT_EQ(tela.Label22->text(), pintura_peso::kSemPeso);
   dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return 1; });
-  tela.B_ConfirmaClick(tela.B_Confirma);
+  tela.B_ConfirmaClick();
   EXPECT_EQ(Pesagens(), 0);
   // The good frames of the next round bring the weight back.
   EXPECT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("14.800"); }, 3000));

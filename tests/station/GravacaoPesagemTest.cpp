@@ -270,18 +270,7 @@ class GravacaoGancheira : public GravacaoPesagem {
     p.formaEntrada = QLatin1Char('A');
     p.quantidade = 3;
     p.taraGancheira = 3.6;
-    const int pecas[][2] = {{511, 1}, {511, 2}, {512, 1}};
-    for (const auto& [registro, banda] : pecas) {
-      TPecaGancheira g;
-      g.sequencialProduto = 201;
-      g.idOrdemProducao = 1;
-      g.codbarEtiqueta = QStringLiteral("R%1%2%3").arg(registro, 13, 10, QLatin1Char('0')).arg(banda).arg(1);
-      g.idCarcacaPesagem = 9000 + registro;
-      g.idRegistroAbate = registro;
-      g.banda = banda;
-      g.tipoPeca = 1;
-      p.resumoGancheira << g;
-    }
+    p.resumoGancheira = GancheiraTresTraseirosDemo();
     return p;
   }
 };

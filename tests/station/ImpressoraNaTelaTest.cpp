@@ -12,47 +12,26 @@
 #include "labels/EnvioGRF.h"
 #include "labels/TF_ImpressaoEtiquetaInternaGRF.h"
 #include "labels/TF_PesagemQuarteioImpressora.h"
-#include "tests/station/CapturaFixture.h"
+#include "tests/station/ConfirmacaoFixture.h"
 
 namespace {
 
-class TImpressoraNaTela : public TCapturaBalanca {
+class TImpressoraNaTela : public TConfirmacaoNaTela {
  protected:
-  void SetUp() override {
-    TCapturaBalanca::SetUp();
-    Sql(QStringLiteral("update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 "
-                       "where id_linha_producao = 1;"
-                       "delete from terva_pec.pesagem_desossa where id_ordem_producao = 3"));
-    pastaAnterior_ = QDir::currentPath();
-    QDir::setCurrent(estacao_.path());
-  }
-  void TearDown() override {
-    TCapturaBalanca::TearDown();
-    QDir::setCurrent(pastaAnterior_);
-  }
-  static int Trabalhos(const QTemporaryDir& pasta) {
-    return QDir(pasta.path()).entryList({QStringLiteral("job-*.prn")}, QDir::Files).size();
-  }
-  QTemporaryDir estacao_, jobsPadrao_, jobsEscolhida_;
-  QString pastaAnterior_;
+  QTemporaryDir jobsEscolhida_;
 };
 
 }  // namespace
 
 TEST_F(TImpressoraNaTela, APortaEscolhidaNaImpressoraRecebeAProximaEtiqueta) {
-  TSimulador padrao(QStringLiteral("printer-sim"),
-                    {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), jobsPadrao_.path()});
+  auto padrao = Impressora();
   TSimulador escolhida(QStringLiteral("printer-sim"),
                        {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), jobsEscolhida_.path()});
-  QFile ini(QDir(estacao_.path()).filePath(QStringLiteral("PORTIMPRESSORA.INI")));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write(QStringLiteral("[F_PesagemDesossaDetalhe]\r\nPORTIMPRESSORA=tcp://127.0.0.1:%1\r\n").arg(padrao.Porta()).toLatin1());
-  ini.close();
   const QString portaEscolhida = QStringLiteral("tcp://127.0.0.1:%1").arg(escolhida.Porta());
 
   TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
   TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
-  EXPECT_EQ(tela.PortaImpressora(), QStringLiteral("tcp://127.0.0.1:%1").arg(padrao.Porta()));
+  EXPECT_EQ(tela.PortaImpressora(), QStringLiteral("tcp://127.0.0.1:%1").arg(padrao->Porta()));
   dialogos.Responde(QStringLiteral("F_PesagemQuarteioImpressora"), [&](QDialog& dialogo) {
     auto& impressora = static_cast<TF_PesagemQuarteioImpressora&>(dialogo);
     impressora.ComboBox1->setCurrentText(portaEscolhida);
@@ -68,8 +47,10 @@ TEST_F(TImpressoraNaTela, APortaEscolhidaNaImpressoraRecebeAProximaEtiqueta) {
   tela.SpeedButton10->click();
   ASSERT_TRUE(EsperaAte([&] { return tela.DBGrid1->model()->rowCount() == 1; }))
       << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
-  ASSERT_TRUE(EsperaAte([&] { return Trabalhos(jobsEscolhida_) == 1; }));
-  EXPECT_EQ(Trabalhos(jobsPadrao_), 0);
+  ASSERT_TRUE(EsperaAte([&] {
+    return QDir(jobsEscolhida_.path()).entryList({QStringLiteral("job-*.prn")}, QDir::Files).size() == 1;
+  }));
+  EXPECT_EQ(Trabalhos(), 0);
 }
 
 TEST_F(TImpressoraNaTela, CarregarGrfPropoeOsLayoutsDaOrdem) {

@@ -52,37 +52,27 @@ TEST_F(ListaProtegida, LocalizarOnASessionEndedByTheServerReachesTheHandlerAndTh
   EXPECT_EQ(remetentes.value(0), &lista);
   EXPECT_FALSE(erros[0].isEmpty());
 
-  // Still alive: a second click fails the same way, then "Sair" closes it.
+  // Still alive: the next click finds the connection opened again.
   QTest::mouseClick(lista.B_Localiza, Qt::LeftButton);
-  ASSERT_EQ(erros.size(), 2);
-  EXPECT_FALSE(erros[1].isEmpty()) << "the second failure on the ended session must say something too";
+  EXPECT_EQ(erros.size(), 1) << erros.join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(lista.isVisible());
   QTest::mouseClick(lista.B_Sair, Qt::LeftButton);
   EXPECT_FALSE(lista.isVisible());
 }
 
-// The driver has nothing to say once the session is gone: the statement that
-// first meets the closed socket and every one after it must still carry a
-// text the operator can read.
+// The statement that meets the ended session fails with a text the operator
+// can read, without the statement or the server's words; the next ones run
+// on the connection opened again.
 TEST_F(ListaProtegida, StatementsOnASessionEndedByTheServerCarryAText) {
   EncerraSessaoNoServidor();
-  const struct {
-    const char* nome;
-    std::function<void()> comando;
-  } casos[] = {
-      {"open", [] { TQuery(QStringLiteral("select 1")).Open(); }},
-      {"exec", [] { TQuery(QStringLiteral("update terva_pcp.ordem_producao set situacao = situacao")).Exec(); }},
-      {"open again", [] { TQuery(QStringLiteral("select 2")).Open(); }},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nome);
-    try {
-      c.comando();
-      ADD_FAILURE() << "a statement on an ended session succeeded";
-    } catch (const EBancoDados& erro) {
-      EXPECT_FALSE(erro.Mensagem().trimmed().isEmpty());
-    }
+  try {
+    TQuery(QStringLiteral("select 1")).Open();
+    ADD_FAILURE() << "a statement on an ended session succeeded";
+  } catch (const EConexaoPerdida& erro) {
+    EXPECT_TRUE(erro.Mensagem().startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")));
+    EXPECT_FALSE(erro.Mensagem().contains(QStringLiteral("select")));
   }
+  EXPECT_NO_THROW(TQuery(QStringLiteral("select 2")).Open());
 }
 
 // A failure inside a modal dialog's own event loop: the release login that
@@ -107,7 +97,11 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
     loginVisto = true;
     login->Edit1->setText(QStringLiteral("supervisor"));
     QTest::keyClicks(login->Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
-    // OK asks the ended session for the station's login.
+    // Whatever showing the login asked of the server, the OK meets a
+    // session freshly ended by it.
+    QSqlDatabase db = DataBase();
+    RestabeleceConexao(db);
+    EncerraSessaoNoServidor();
     const qsizetype antes = erros.size();
     QTest::mouseClick(login->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(erros.size(), antes + 1);
