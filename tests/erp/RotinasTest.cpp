@@ -19,33 +19,43 @@ class Rotinas : public ::testing::Test {
   static void SetUpTestSuite() {
     banco = new TTestDatabase;
     db = banco->Conecta(QStringLiteral("rotinas"));
+    dono = banco->ConectaAdmin(QStringLiteral("rotinas_dono"));
     TTestDatabase::Executa(db, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
   }
   static void TearDownTestSuite() {
     db.close();
     db = QSqlDatabase();
+    dono.close();
+    dono = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("rotinas"));
+    QSqlDatabase::removeDatabase(QStringLiteral("rotinas_dono"));
     delete banco;
     banco = nullptr;
   }
   // Every test leaves the plant as it found it.
-  void SetUp() override { ASSERT_TRUE(db.transaction()); }
-  void TearDown() override { db.rollback(); }
+  void SetUp() override { ASSERT_TRUE(db.transaction() && dono.transaction()); }
+  void TearDown() override {
+    db.rollback();
+    dono.rollback();
+  }
 
   static QVariant Valor(const QString& sql) { return TTestDatabase::Valor(db, sql); }
   static void Executa(const QString& sql) { TTestDatabase::Executa(db, sql); }
   // The error text the client receives for a statement that must fail, with
   // the transaction made usable again.
-  static QString Erro(const QString& sql) {
-    Executa(QStringLiteral("savepoint erro"));
-    QSqlQuery q(db);
+  static QString Erro(const QString& sql, QSqlDatabase& conexao = db) {
+    TTestDatabase::Executa(conexao, QStringLiteral("savepoint erro"));
+    QSqlQuery q(conexao);
     const bool ok = q.exec(sql);
     EXPECT_FALSE(ok) << sql.toStdString();
     const QString texto = q.lastError().text();
     q.finish();
-    Executa(QStringLiteral("rollback to savepoint erro"));
+    TTestDatabase::Executa(conexao, QStringLiteral("rollback to savepoint erro"));
     return texto;
   }
+  // The constraints of tables the station only reads, as the ERP's other
+  // programs, which write them, meet them.
+  static QString ErroDoDono(const QString& sql) { return Erro(sql, dono); }
   static QString Traduz(const QString& erro) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("select terva.pkg_erro__mensagem_erro(:1) mensagem from terva.dual"));
@@ -56,9 +66,11 @@ class Rotinas : public ::testing::Test {
 
   static TTestDatabase* banco;
   static QSqlDatabase db;
+  static QSqlDatabase dono;
 };
 TTestDatabase* Rotinas::banco = nullptr;
 QSqlDatabase Rotinas::db;
+QSqlDatabase Rotinas::dono;
 
 // Several stations take box numbers at the same time, each on its own
 // connection, and a third of their weighings roll back: no number is handed
@@ -167,8 +179,11 @@ TEST_F(Rotinas, AtivaDesativaOpensAndClosesTheProductionEntryOfATable) {
                 .toInt(),
             1);
   // An open period of a table is unique, whoever inserts it.
-  Executa(QStringLiteral("select terva_pcp.pkg_historico_horas_tabela_pcp__ativa_desativa(2, null, 'A')"));
-  const QString erro = Erro(QStringLiteral(
+  // The owner's connection waits for the table the station's switches lock.
+  db.rollback();
+  ASSERT_TRUE(db.transaction());
+  TTestDatabase::Executa(dono, QStringLiteral("select terva_pcp.pkg_historico_horas_tabela_pcp__ativa_desativa(2, null, 'A')"));
+  const QString erro = ErroDoDono(QStringLiteral(
       "insert into terva_pcp.historico_horas_tabela_pcp (id_historico_horas_tabela_pcp, id_tabela_pcp, situacao, data_inicio)"
       " values (9001, 2, 'A', localtimestamp)"));
   EXPECT_EQ(Traduz(erro), QStringLiteral("A Tabela PCP já possui um período de produção aberto!"));
@@ -203,7 +218,7 @@ TEST_F(Rotinas, ErrorTranslationGivesPortugueseTextForRealServerErrors) {
       {"select terva_pcp.pkg_pallet__desmontar_pallet(999, 1)", "Pallet 999 não cadastrado!"},
   };
   for (const Caso& c : casos)
-    EXPECT_EQ(Traduz(Erro(QString::fromUtf8(c.sql))), QString::fromUtf8(c.mensagem)) << c.sql;
+    EXPECT_EQ(Traduz(ErroDoDono(QString::fromUtf8(c.sql))), QString::fromUtf8(c.mensagem)) << c.sql;
   // A cancelled box keeps its number for the history; a new box may take it.
   Executa(QStringLiteral("insert into terva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,"
                          " codigo_almoxarifado, cancelado, expedido) values (9002, '00000503', 202, 10, 0, 0)"));

@@ -33,7 +33,12 @@ namespace {
 
 class Erro : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { modulo = new TModuloNoBanco; }
+  static void SetUpTestSuite() {
+    modulo = new TModuloNoBanco;
+    TTestDatabase::CriaTabelaDaEstacao(modulo->Host(),
+                                       QStringLiteral("terva.erro_teste (codigo numeric primary key, descricao varchar(40))"));
+    TTestDatabase::Executa(modulo->Host(), QStringLiteral("insert into terva.erro_teste values (100, 'Consumo na Desossa')"));
+  }
   static void TearDownTestSuite() {
     delete modulo;
     modulo = nullptr;
@@ -80,7 +85,7 @@ TModuloNoBanco* Erro::modulo = nullptr;
 
 TEST_F(Erro, ConstraintViolationShowsTheDatabasesTextAndKeepsTheTechnicalOne) {
   const EBancoDados erro = ErroDe(QStringLiteral(
-      "insert into terva_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao) values (100, 'x')"));
+      "insert into terva.erro_teste (codigo, descricao) values (100, 'x')"));
   QString memo;
   EsperaErro(&memo);
   F_Erro->Translate(nullptr, erro);
@@ -154,18 +159,14 @@ TEST_F(Erro, FailingTranslationShowsTheRawTextWithANoteThatSaysWhy) {
 
 TEST_F(Erro, TranslationInsideAnOpenTransactionLeavesItUsable) {
   TTransacao transacao;
-  TQuery(QStringLiteral("update terva_mat.tipo_movimentacao set descricao = 'Consumo' where codigo_tipo_movimentacao = 200"))
-      .Exec();
+  TQuery(QStringLiteral("update terva.erro_teste set descricao = 'Consumo' where codigo = 100")).Exec();
   QString memo;
   EsperaErro(&memo);
   F_Erro->Translate(nullptr, ETerva(QStringLiteral("qualquer coisa")));
   transacao.Commit();
-  EXPECT_EQ(TTestDatabase::Valor(modulo->Host(), QStringLiteral("select descricao from terva_mat.tipo_movimentacao "
-                                                                "where codigo_tipo_movimentacao = 200"))
+  EXPECT_EQ(TTestDatabase::Valor(modulo->Host(), QStringLiteral("select descricao from terva.erro_teste where codigo = 100"))
                 .toString(),
             QStringLiteral("Consumo"));
-  TTestDatabase::Executa(modulo->Host(), QStringLiteral("update terva_mat.tipo_movimentacao set descricao = "
-                                                        "'Consumo na Desossa' where codigo_tipo_movimentacao = 200"));
 }
 
 TEST_F(Erro, AccountingErrorListsPrintsAndClearsTheInconsistencies) {
@@ -247,6 +248,7 @@ TEST_F(Erro, ErrorsEscapingAScreensHandlersReachTheInstalledDialog) {
     login.setAttribute(Qt::WA_DontShowOnScreen);
     login.show();
     login.Edit1->setText(QStringLiteral("supervisor"));
+    login.Edit2->setFocus();
     QTest::keyClicks(login.Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
   }
   QSqlDatabase perdida = modulo->Banco().Conecta(QStringLiteral("erro_login_perdida"));

@@ -49,9 +49,9 @@ class DetailGrid : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     modulo = new TModuloNoBanco;
-    TTestDatabase::Executa(modulo->Host(),
-                           "create table terva.fw_cadastro (id numeric primary key, nome varchar(40) not null, "
-                           "qtd numeric check (qtd >= 0), foto bytea)");
+    TTestDatabase::CriaTabelaDaEstacao(modulo->Host(),
+                                       QStringLiteral("terva.fw_cadastro (id numeric primary key, nome varchar(40) not null, "
+                                                      "qtd numeric check (qtd >= 0), foto bytea)"));
   }
   static void TearDownTestSuite() {
     delete modulo;

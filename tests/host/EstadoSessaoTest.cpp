@@ -14,7 +14,11 @@ namespace {
 
 class EstadoSessao : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { modulo = new TModuloNoBanco; }
+  static void SetUpTestSuite() {
+    modulo = new TModuloNoBanco;
+    TTestDatabase::CriaTabelaDaEstacao(modulo->Host(), QStringLiteral("terva.estado_teste (descricao varchar(40))"));
+    TTestDatabase::Executa(modulo->Host(), QStringLiteral("insert into terva.estado_teste values ('Consumo na Desossa')"));
+  }
   static void TearDownTestSuite() {
     delete modulo;
     modulo = nullptr;
@@ -151,13 +155,13 @@ TEST_F(EstadoSessao, AnotherConnectionNeitherSeesNorGetsThisSessionsState) {
 namespace {
 
 QString DescricaoMovimento() {
-  TQuery q(QStringLiteral("select descricao from terva_mat.tipo_movimentacao where codigo_tipo_movimentacao = 200"));
+  TQuery q(QStringLiteral("select descricao from terva.estado_teste"));
   q.Open();
   return q.Value(0).toString();
 }
 
 void RenomeiaMovimento(const QString& descricao) {
-  TQuery(QStringLiteral("update terva_mat.tipo_movimentacao set descricao = :d where codigo_tipo_movimentacao = 200"))
+  TQuery(QStringLiteral("update terva.estado_teste set descricao = :d"))
       .Bind(QStringLiteral("d"), descricao)
       .Exec();
 }

@@ -10,7 +10,7 @@ class Transacoes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     modulo = new TModuloNoBanco;
-    TTestDatabase::Executa(modulo->Host(), "create table terva.guarda_teste (n numeric unique)");
+    TTestDatabase::CriaTabelaDaEstacao(modulo->Host(), QStringLiteral("terva.guarda_teste (n numeric unique)"));
   }
   static void TearDownTestSuite() {
     delete modulo;

@@ -186,8 +186,8 @@ TEST_F(ConfirmacaoPesagem, ProductReceptionFamilyAndSlaughterDate) {
   TConfirmacaoPesagem regras(DataBase());
   // No reception behind the order: any product.
   EXPECT_EQ(Texto(regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1)), QStringLiteral("<aceita>"));
-  Sql("update terva_pcp.ordem_producao set id_recepcao_produto = 1 where id_ordem_producao = 3;"
-      "insert into terva_ven.item_recepcao_material (id_item_recepcao_material, codigo_material, id_recepcao_produto) "
+  Sql("update terva_pcp.ordem_producao set id_recepcao_produto = 1 where id_ordem_producao = 3");
+  Sql("insert into terva_ven.item_recepcao_material (id_item_recepcao_material, codigo_material, id_recepcao_produto) "
       "values (9001, 2001, 1)");
   EXPECT_EQ(Texto(regras.ValidaProdutoRecepcao(QStringLiteral("2001"), 3, 1)), QStringLiteral("<aceita>"));
   const auto recusa = regras.ValidaProdutoRecepcao(QStringLiteral("2003"), 3, 1);

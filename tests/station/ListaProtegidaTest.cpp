@@ -97,11 +97,8 @@ TEST_F(ListaProtegida, TheReleaseLoginsOkOnAnEndedSessionReachesTheHandlerInside
     loginVisto = true;
     login->Edit1->setText(QStringLiteral("supervisor"));
     QTest::keyClicks(login->Edit2, qEnvironmentVariable("DEBONING_SUPERVISOR_PASSWORD", QStringLiteral("supervisor")));
-    // Whatever showing the login asked of the server, the OK meets a
-    // session freshly ended by it.
-    QSqlDatabase db = DataBase();
-    RestabeleceConexao(db);
-    EncerraSessaoNoServidor();
+    // Showing the login asks nothing of the server; OK asks the ended
+    // session for the releaser's code.
     const qsizetype antes = erros.size();
     QTest::mouseClick(login->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(erros.size(), antes + 1);

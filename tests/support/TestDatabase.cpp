@@ -165,6 +165,13 @@ QVariant TTestDatabase::Valor(QSqlDatabase& db, const QString& sql) {
   return q.value(0);
 }
 
+void TTestDatabase::CriaTabelaDaEstacao(QSqlDatabase& db, const QString& definicao) {
+  QSqlDatabase admin = AdminDoBanco(db);
+  Executa(admin, QStringLiteral("create table ") + definicao);
+  const QString tabela = definicao.section(QLatin1Char('('), 0, 0).trimmed();
+  Executa(admin, QStringLiteral("grant select, insert, update, delete on %1 to terva_user").arg(tabela));
+}
+
 TModuloNoBanco::TModuloNoBanco() : host_(banco_.Conecta(QStringLiteral("host_") + banco_.Nome())) {
   TTestDatabase::Executa(host_, QStringLiteral("select terva.set_nls_parameters()"));
   TTestDatabase::Executa(host_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));

@@ -23,6 +23,10 @@ class TTestDatabase {
   static void Executa(QSqlDatabase& db, const QString& sql);
   // The first column of the first row.
   static QVariant Valor(QSqlDatabase& db, const QString& sql);
+  // A table of the test's own (`definicao` is what follows CREATE TABLE)
+  // that the station's role reads and writes, for tests of the framework
+  // rather than of the plant's tables.
+  static void CriaTabelaDaEstacao(QSqlDatabase& db, const QString& definicao);
 
   static QString Socket();
   static int Porta();

@@ -96,6 +96,7 @@ SELECT format('GRANT EXECUTE ON FUNCTION %s TO terva_user', p.oid::regprocedure)
    'terva_pcp.proximo_numero_caixa',
    'terva_pcp.registra_tag_rfid',
    'terva_pec.desclassifica_destino_abate',
+   'terva_pec.pkg_pesagem_desossa__bloqueia_ordem',
    'terva_pec.pkg_pesagem_desossa__data_movimento',
    'terva_pec.pkg_pesagem_desossa__grava_peca',
    'terva_pec.pkg_pesagem_desossa__inserir_registro_capote',
