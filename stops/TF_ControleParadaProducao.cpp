@@ -271,7 +271,9 @@ bool TF_ControleParadaProducao::eventFilter(QObject* alvo, QEvent* evento) {
     default:
       break;
   }
-  return TCF_ControleParadaProducao::eventFilter(alvo, evento);
+  // Installed on the application: it only watches, every event goes on.
+  Q_UNUSED(alvo);
+  return false;
 }
 
 void TF_ControleParadaProducao::RegistraAtividade() {
