@@ -1,5 +1,6 @@
 #include "platform/Workstation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSysInfo>
 
@@ -15,5 +16,7 @@ QString PastaTemporariaSistema() {
   if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
   return pasta;
 }
+
+void EncerraProcessoProprio() { QCoreApplication::exit(0); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "scale/TPacoteDados.h"
 
+#include "framework/AtividadeEstacao.h"
 #include "framework/ErroNaoTratado.h"
 #include <QIODevice>
 
@@ -8,7 +9,10 @@ namespace {
 constexpr qsizetype kPendenteMaximo = 64 * 1024;
 }  // namespace
 
-TPacoteDados::TPacoteDados(QObject* parent) : QObject(parent) {}
+TPacoteDados::TPacoteDados(QObject* parent) : QObject(parent) {
+  // A frame or a code is the station at work: it keeps an idle stop away.
+  ConectaProtegido(this, &TPacoteDados::Pacote, this, [] { SinalizaAtividadeEstacao(); });
+}
 
 void TPacoteDados::DefineDelimitadores(const QString& inicio, const QString& fim) {
   inicio_ = inicio;

@@ -26,6 +26,7 @@
 #include "station/RegrasEntradaProducao.h"
 #include "station/SqlPesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+#include "reports/ImpressaoPesagem.h"
 #include "stops/TF_ControleParadaProducao.h"
 
 namespace {
@@ -197,6 +198,7 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent)
   ConectaProtegido(b_detalhe, &QToolButton::clicked, this, &TF_PesagemDesossa::b_detalheClick);
   ConectaProtegido(cxGrid1, &QTreeView::doubleClicked, this, &TF_PesagemDesossa::b_detalheClick);
   ConectaProtegido(btnParar, &QPushButton::clicked, this, &TF_PesagemDesossa::btnPararClick);
+  ConectaProtegido(b_imprime, &QToolButton::clicked, this, &TF_PesagemDesossa::b_imprimeClick);
   ConectaProtegido(B_Encerra, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerraClick);
   ConectaProtegido(B_EncerrarOP, &QToolButton::clicked, this, &TF_PesagemDesossa::B_EncerrarOPClick);
   ConectaProtegido(DBLookupComboBox2, &QComboBox::activated, this, [this](int i) {
@@ -548,4 +550,11 @@ void TF_PesagemDesossa::btnPararClick() {
   F_ControleParadaProducao->setIdTabelaPCP(
       Q_PesagemDesossa->TemRegistro() ? Q_PesagemDesossa->Valor(QStringLiteral("ID_TABELA_PCP")).toDouble() : 0);
   F_ControleParadaProducao->ativaParadaProducao();
+}
+
+void TF_PesagemDesossa::b_imprimeClick() {
+  if (!Q_PesagemDesossa->TemRegistro()) return;
+  ExecutaImpressaoPesagem({Q_PesagemDesossa->Valor(QStringLiteral("CODIGO_EMPRESA")), AdrockDateTimeEdit1->date(),
+                           Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble(), true},
+                          this);
 }

@@ -88,6 +88,7 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
   void B_EncerraClick();
   void B_EncerrarOPClick();
   void btnPararClick();
+  void b_imprimeClick();
   void AdrockDateTimeEdit1Exit();
   // Selects a line of the combo as the operator does.
   void SelecionaLinha(int indice);

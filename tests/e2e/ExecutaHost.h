@@ -46,6 +46,8 @@ class THostEmExecucao {
     return true;
   }
 
+  bool Rodando() const { return host_.state() != QProcess::NotRunning; }
+
   // Waits for the host to end by itself (killing it after a minute).
   TExecucaoHost Termina() {
     if (!host_.waitForFinished(60000)) {

@@ -241,10 +241,16 @@ TEST_F(TListaEntrada, FinalizarEndsTheEntryOfAnActiveTableUnlessItChangedMeanwhi
 TEST_F(TListaEntrada, PararRecordsAStopOfTheSelectedTable) {
   TF_PesagemDesossa& lista = AbreLista();
   SelecionaOrdem(1);
-  dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [](QDialog&) { return int(QDialog::Accepted); });
+  dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [](QDialog& tela) {
+    auto& parada = static_cast<TF_ControleParadaProducao&>(tela);
+    parada.lblDescricaoCategoriaParadaClick(1);
+    parada.lblDescricaoMotivoClick(1);
+    parada.close();
+    return parada.result();
+  });
   lista.btnParar->click();
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.controle_parada_producao where id_tabela_pcp = 1"
-                                 " and estacao_trabalho = 'DEMO-DESOSSA' and data_hora_final is null")).toInt(), 1);
+                                 " and estacao_trabalho = 'DEMO-DESOSSA' and data_hora_final is not null")).toInt(), 1);
   // Table 2 has no weighing at this terminal: no active order, no stop.
   SelecionaOrdem(7);
   dialogos.RespondeMensagem(QMessageBox::Ok);

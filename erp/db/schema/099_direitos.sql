@@ -46,6 +46,9 @@ GRANT UPDATE ON terva_pcp.ordem_producao,
                 terva_pcp.pallet,
                 terva_pec.registro_abate,
                 terva_ven.item_pedido TO terva_user;
+-- A stop is ended, or taken over by the next operator, on its own row.
+GRANT UPDATE (operador, data_hora_final, id_categoria_parada_motivo)
+   ON terva_pcp.controle_parada_producao TO terva_user;
 -- Only what the station records about its own configuration.
 GRANT UPDATE (porta) ON terva_pcp.parametro_balanca_item TO terva_user;
 GRANT UPDATE (data_utilizacao) ON terva_ven.layout_exp TO terva_user;

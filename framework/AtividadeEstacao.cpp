@@ -1,0 +1,8 @@
+#include "framework/AtividadeEstacao.h"
+
+TAtividadeEstacao& TAtividadeEstacao::Instancia() {
+  static TAtividadeEstacao instancia;
+  return instancia;
+}
+
+void SinalizaAtividadeEstacao() { emit TAtividadeEstacao::Instancia().Atividade(); }
