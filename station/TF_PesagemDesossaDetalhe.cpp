@@ -9,6 +9,7 @@
 //   TF_PesagemDesossaDetalheTaras.cpp        the mode switch and the tares
 //   TF_PesagemDesossaDetalheSelecoes.cpp     product and lot choice
 //   TCicloPesagem                            the weighing cycle, without widgets
+#include "station/ValidacaoEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QDateEdit>
@@ -322,14 +323,7 @@ void TF_PesagemDesossaDetalhe::AbreEnderecamento() {
 }
 
 QString TF_PesagemDesossaDetalhe::ListaProcedenciasOrdem(double id_ordem_producao) {
-  TQuery q(sql::ProcedenciasOrdem);
-  q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), id_ordem_producao);
-  q.Exec();
-  QStringList siglas;
-  while (q.Next()) siglas << q.Value(QStringLiteral("SIGLA")).toString();
-  if (siglas.isEmpty())
-    return QStringLiteral("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique.");
-  return siglas.join(QLatin1Char(','));
+  return ::ListaProcedenciasOrdem(id_ordem_producao);
 }
 
 QVariant TF_PesagemDesossaDetalhe::ParametroProducao(const char* coluna) {
