@@ -96,6 +96,7 @@ void TF_PesagemDesossaDetalhe::PintaStatus(QLabel* rotulo, const QString& texto,
 }
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
+  ComPortLeitor->disconnect(this);
   FechaBalancas();
   // Hiding the closing dialog takes the focus from the edit holding it: its
   // exit handler would then read members already gone.
@@ -120,6 +121,7 @@ void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaProtegido(ChkPesagemManual, &QCheckBox::toggled, this, [this] { AtualizaChavesCaptura(); });
   ConectaTaras();
   ConectaSelecoes();
+  ConectaLeitor();
 }
 
 TF_PesagemDesossa& TF_PesagemDesossaDetalhe::Lista() const {
@@ -151,7 +153,10 @@ void TF_PesagemDesossaDetalhe::TocarSom(int Tipo) { ::TocaSom(Tipo == 0 ? TSom::
 
 void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
   TCF_PesagemDesossaDetalhe::closeEvent(evento);
-  if (evento->isAccepted()) FechaBalancas();
+  if (evento->isAccepted()) {
+    ComPortLeitor->Fecha();
+    FechaBalancas();
+  }
 }
 
 // ---- Set-up -------------------------------------------------------------------

@@ -164,7 +164,8 @@ TVereditoEtiqueta TValidacaoEtiqueta::Valida(const TEntradaValidacao& e, TValida
   const bool aceito = Regras(e, validador, v);
   // On every way out: an accepted label in "Leitor e Balança" leaves the
   // weighing open and waiting for the scale.
-  if (aceito && validador == TValidador::Caixa && !e.pesagemManual && e.modo == TModoEntrada::LeitorBalanca)
+  const TModoEntrada modo = v.ajuste ? v.ajuste->modo : e.modo;
+  if (aceito && validador == TValidador::Caixa && !e.pesagemManual && modo == TModoEntrada::LeitorBalanca)
     v.acao = TAcaoAceite::AbrePesagem;
   return v;
 }
@@ -308,7 +309,9 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
                                QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                            15, TFormaRecusa::Painel});
   }
-  if (caixa) v.acao = e.modo == TModoEntrada::LeitorBalanca ? TAcaoAceite::AbrePesagem : TAcaoAceite::Confirma;
+  // The entry mode the order asked for decides what comes next.
+  const TModoEntrada modo = v.ajuste ? v.ajuste->modo : e.modo;
+  if (caixa) v.acao = modo == TModoEntrada::LeitorBalanca ? TAcaoAceite::AbrePesagem : TAcaoAceite::Confirma;
   return true;
 }
 
@@ -502,4 +505,14 @@ void PreencheParametrosValidacao(TEntradaValidacao& e, QSqlDatabase db) {
   e.dataAbateMercadoDestino = q.Value(2).toInt();
   e.reclasProdutosEntrDesossa = q.Value(3).toInt();
   e.utilizaControleProducao = q.Value(4).toInt();
+}
+
+void PreencheOrdemEscolhida(TEntradaValidacao& e, double idOrdemProducao, QSqlDatabase db) {
+  TQuery q(QStringLiteral("SELECT /*Q_OrdemProducao*/ coalesce(id_recepcao_item_rastreado, 0), coalesce(id_recepcao_produto, 0)"
+                          " FROM terva_pcp.ordem_producao WHERE id_ordem_producao = CAST(:ID_ORDEM_PRODUCAO AS numeric)"),
+           db);
+  if (!q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao).Open()) return;
+  e.idOrdemProducao = idOrdemProducao;
+  e.idRecepcaoItemRastreado = q.Value(0).toDouble();
+  e.idRecepcaoProduto = q.Value(1).toDouble();
 }

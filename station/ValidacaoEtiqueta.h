@@ -195,5 +195,9 @@ class TValidacaoEtiqueta {
 // in its parameter set; the tools read them here).
 void PreencheParametrosValidacao(TEntradaValidacao& e, QSqlDatabase db = DataBase());
 
+// The order chosen on the screen (Q_OrdemProducao): its trace and physical
+// reception; none when the order is gone.
+void PreencheOrdemEscolhida(TEntradaValidacao& e, double idOrdemProducao, QSqlDatabase db = DataBase());
+
 // The origins an order allows, by their abbreviation, for the operator.
 QString ListaProcedenciasOrdem(double idOrdemProducao, QSqlDatabase db = DataBase());

@@ -28,8 +28,11 @@ TLeitorSerial::TLeitorSerial(QObject* parent) : QObject(parent) {
 }
 
 TLeitorSerial::~TLeitorSerial() {
+  // Quietly: whoever listens to the state may be going away too.
   pacote_.Liga(nullptr);
-  Fecha();
+  querAberto_ = false;
+  reconexao_.stop();
+  FechaPorta(&porta_);
 }
 
 QString TLeitorSerial::CodigoDoPacote(const QString& pacote, const QString& inicio, const QString& fim, bool semNulos) {
