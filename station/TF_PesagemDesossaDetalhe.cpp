@@ -9,6 +9,7 @@
 //   TF_PesagemDesossaDetalheTaras.cpp        the mode switch and the tares
 //   TF_PesagemDesossaDetalheSelecoes.cpp     product and lot choice
 //   TCicloPesagem                            the weighing cycle, without widgets
+#include "station/ValidacaoEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 #include <QDateEdit>
@@ -95,6 +96,7 @@ void TF_PesagemDesossaDetalhe::PintaStatus(QLabel* rotulo, const QString& texto,
 }
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe() {
+  ComPortLeitor->disconnect(this);
   FechaBalancas();
   // Hiding the closing dialog takes the focus from the edit holding it: its
   // exit handler would then read members already gone.
@@ -119,6 +121,7 @@ void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaProtegido(ChkPesagemManual, &QCheckBox::toggled, this, [this] { AtualizaChavesCaptura(); });
   ConectaTaras();
   ConectaSelecoes();
+  ConectaLeitor();
 }
 
 TF_PesagemDesossa& TF_PesagemDesossaDetalhe::Lista() const {
@@ -150,7 +153,10 @@ void TF_PesagemDesossaDetalhe::TocarSom(int Tipo) { ::TocaSom(Tipo == 0 ? TSom::
 
 void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
   TCF_PesagemDesossaDetalhe::closeEvent(evento);
-  if (evento->isAccepted()) FechaBalancas();
+  if (evento->isAccepted()) {
+    ComPortLeitor->Fecha();
+    FechaBalancas();
+  }
 }
 
 // ---- Set-up -------------------------------------------------------------------
@@ -322,14 +328,7 @@ void TF_PesagemDesossaDetalhe::AbreEnderecamento() {
 }
 
 QString TF_PesagemDesossaDetalhe::ListaProcedenciasOrdem(double id_ordem_producao) {
-  TQuery q(sql::ProcedenciasOrdem);
-  q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), id_ordem_producao);
-  q.Exec();
-  QStringList siglas;
-  while (q.Next()) siglas << q.Value(QStringLiteral("SIGLA")).toString();
-  if (siglas.isEmpty())
-    return QStringLiteral("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique.");
-  return siglas.join(QLatin1Char(','));
+  return ::ListaProcedenciasOrdem(id_ordem_producao);
 }
 
 QVariant TF_PesagemDesossaDetalhe::ParametroProducao(const char* coluna) {

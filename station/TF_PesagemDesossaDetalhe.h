@@ -21,6 +21,8 @@
 #include "traceability/CodigoRastreabilidade.h"
 #include "station/SelecaoProduto.h"
 #include "station/EstornoPesagem.h"
+#include "station/ValidacaoEtiqueta.h"
+#include "traceability/LeitorSerial.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -129,6 +131,9 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QLabel* lblStatusBanco;
 
   QFrame* Panel_Etiqueta;
+  QLabel* Label30;  // "Etiqueta"
+  QLineEdit* Edit6;  // the code read; typing field of a keyboard reader and of manual typing
+  QLabel* lblStatusLeitor;
   // The last label printed, as the printer drew it.
   TPreviaEtiqueta* pnlUltimaEtiqueta;
   QLabel* pnlMensagem;
@@ -452,6 +457,48 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
  private:
   friend class TF_PesagemDesossaDetalheEstorno;
   TContextoEstorno ContextoEstorno() const;
+
+  // ---- Raw-material labels read (TF_PesagemDesossaDetalheLeitor.cpp) ----
+ public:
+  TLeitorSerial* ComPortLeitor = nullptr;
+  QString CodBarra;  // the code being processed
+  bool erroEtqGancheira = false;
+  bool lendo_gancheira = false;
+  bool vLendoPallet = false;
+  // The one entry of a code, whatever the channel.
+  void DataPacketLeitorPacket(const QString& Str);
+  // The reading summary's manual field.
+  void LerCodigoBarraAcumulado(const QString& StringLida);
+  void Edit6Exit();
+  void CheckBox2Click();
+  void bloquearLeitor();
+  void liberarLeitor();
+  void ajustarPainelEnderecamento();
+  // Ctrl+Shift+E in the reader modes.
+  void EntradaCodigoBarras();
+  // The box of the label accepted, until its weighing is recorded.
+  const std::optional<TCaixaLida>& CaixaLida() const { return caixaLida_; }
+
+ private:
+  void ConectaLeitor();
+  // What the label read puts into a confirmation: the gate's label, the box
+  // the weighing consumes and the carcass behind it.
+  void PreencheEtiquetaLida(TInstantaneoConfirmacao& e) const;
+  // The serial reader open while a reader mode is on, for a serial station.
+  void AjustaLeitorAoModo();
+  void processarCodigoBarras();
+  TEntradaValidacao EntradaValidacao() const;
+  void AplicaVeredito(const TVereditoEtiqueta& v);
+  void MostraRecusaEtiqueta(const TRecusaEtiqueta& r);
+  void AplicaCaixaLida(const TCaixaLida& caixa);
+  void AplicaAjusteFormaEntrada(const TAjusteFormaEntrada& a);
+  void HabilitaEtiqueta(bool habilitada);
+  void ReiniciaEtiqueta(bool focaProduto);
+  void ReiniciaRecepcao();
+  void PintaStatusLeitor(TEstadoLeitor estado);
+  std::optional<TCaixaLida> caixaLida_;
+  bool etiquetaHabilitada_ = false;
+  bool processandoEtiqueta_ = false;
 };
 
 // The weighing screen while it is open.

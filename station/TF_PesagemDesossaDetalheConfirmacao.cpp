@@ -155,6 +155,7 @@ TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
     e.etiquetaLinha = TDadosEtiquetaLinha{Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), Linha_("ETIQUETA_ATIVA"),
                                           Linha_("DESCRICAO_ETIQUETA").toString(), e.idOrdemProducao};
   e.portaImpressora = PortaImpressora();
+  PreencheEtiquetaLida(e);
   return e;
 }
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/Mensagens.h"
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
@@ -59,6 +60,16 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
   corpo->addLayout(meio);
   Panel_Etiqueta = new QFrame(Corpo());
   Panel_Etiqueta->setObjectName(QStringLiteral("Panel_Etiqueta"));
+  auto* etiqueta = new QHBoxLayout(Panel_Etiqueta);
+  etiqueta->setContentsMargins(0, 0, 0, 0);
+  Label30 = new QLabel(QStringLiteral("Etiqueta"), Panel_Etiqueta);
+  Label30->setObjectName(QStringLiteral("Label30"));
+  Edit6 = new QLineEdit(Panel_Etiqueta);
+  Edit6->setObjectName(QStringLiteral("Edit6"));
+  Edit6->setEnabled(false);
+  Edit6->setFont(FonteOperador(QStringLiteral("Verdana"), 16));
+  etiqueta->addWidget(Label30);
+  etiqueta->addWidget(Edit6, 1);
   corpo->addWidget(Panel_Etiqueta);
   pnlMensagem = new QLabel(Corpo());
   pnlMensagem->setObjectName(QStringLiteral("pnlMensagem"));
@@ -95,6 +106,7 @@ QWidget* TCF_PesagemDesossaDetalhe::CriaFaixaStatus() {
   lblStatusBalanca = rotulo("lblStatusBalanca");
   lblStatusImpressora = rotulo("lblStatusImpressora");
   lblStatusBanco = rotulo("lblStatusBanco");
+  lblStatusLeitor = rotulo("lblStatusLeitor");
   return pnlStatus;
 }
 

@@ -338,6 +338,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click() {
   habilitaPaineisTara(Edit3->text().trimmed());
   CarregaUltimoRecipiente();
   setTaraRecipiente();
+  AjustaLeitorAoModo();
 }
 
 void TF_PesagemDesossaDetalhe::AplicaModo(const TResultadoModo& r) {

@@ -69,6 +69,7 @@ void TF_PesagemDesossaDetalhe::FormKeyDown(int tecla, Qt::KeyboardModifiers modi
     case TAcaoTecla::Ultima: SpeedButton11Click(); break;
     case TAcaoTecla::EstornoEtiqueta: btnEstornarEtiquetasClick(); break;
     case TAcaoTecla::Manual: CheckBox2->setChecked(!CheckBox2->isChecked()); break;
+    case TAcaoTecla::CodigoDigitado: EntradaCodigoBarras(); break;
     case TAcaoTecla::Parar:
       if (utilizaControleParadas_) {
         if (ciclo.captura.Pesando) FechaPesagem();

@@ -215,6 +215,8 @@ void TF_PesagemDesossaDetalhe::LimpaDados() {
     ciclo.captura.Nova_Pesagem = false;
     ciclo.captura.Pesando = false;
   }
+  // The label's box went with the weighing (or was refused): the next piece needs its own.
+  caixaLida_.reset();
   totais.Q_Principal().Reabre();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
   if (versaoControleEstoque != 1) {

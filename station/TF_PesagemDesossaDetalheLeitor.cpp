@@ -1,0 +1,316 @@
+// The raw-material label at the weighing screen: every channel (serial
+// reader, keyboard-type reader, manual typing, Ctrl+Shift+E, the reading
+// summary) ends in DataPacketLeitorPacket; the label rules decide and the
+// screen applies their verdict.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSpinBox>
+
+#include "framework/ErroNaoTratado.h"
+#include "framework/Mensagens.h"
+#include "framework/ServicoDialogos.h"
+#include "framework/TDataSet.h"
+#include "framework/TF_Mensagem.h"
+#include "framework/TNumEdit.h"
+#include "host/Log.h"
+#include "station/ConfirmacaoPesagem.h"
+#include "station/TF_PesagemDesossa.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+void TF_PesagemDesossaDetalhe::ConectaLeitor() {
+  ComPortLeitor = new TLeitorSerial(this);
+  ConectaProtegido(ComPortLeitor, &TLeitorSerial::Codigo, this, [this](const QString& codigo) { DataPacketLeitorPacket(codigo); });
+  ConectaProtegido(ComPortLeitor, &TLeitorSerial::EstadoMudou, this, [this](TEstadoLeitor e) { PintaStatusLeitor(e); });
+  ConectaProtegido(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
+  ConectaProtegido(Edit6, &QLineEdit::editingFinished, this, [this] { Edit6Exit(); });
+  // The label field is upper case, as the reader's codes are.
+  ConectaProtegido(Edit6, &QLineEdit::textEdited, this, [this](const QString& texto) {
+    if (texto != texto.toUpper()) Edit6->setText(texto.toUpper());
+  });
+  PintaStatusLeitor(TEstadoLeitor::Fechado);
+}
+
+void TF_PesagemDesossaDetalhe::PintaStatusLeitor(TEstadoLeitor estado) {
+  PintaStatus(lblStatusLeitor, TextoStatusLeitor(estado), estado != TEstadoLeitor::Reconectando);
+}
+
+void TF_PesagemDesossaDetalhe::AjustaLeitorAoModo() {
+  ajustarPainelEnderecamento();
+  HabilitaEtiqueta(CheckBox2->isChecked());
+  if (parametroPeriferico.TipoLeitor != QLatin1String("S")) return;
+  if (ModoLeitor()) {
+    if (!ComPortLeitor->Aberto()) ComPortLeitor->Abre(parametroPeriferico);
+  } else {
+    ComPortLeitor->Fecha();
+  }
+}
+
+void TF_PesagemDesossaDetalhe::ajustarPainelEnderecamento() {
+  const bool visivel = forma_ == feBalanca || forma_ == feManual;
+  DBLookupComboBox4->setVisible(visivel);
+  if (QWidget* rotulo = findChild<QWidget*>(QStringLiteral("lblEndereco"))) rotulo->setVisible(visivel);
+}
+
+void TF_PesagemDesossaDetalhe::bloquearLeitor() {
+  if (parametroPeriferico.TipoLeitor == QLatin1String("S")) ComPortLeitor->Bloqueia();
+}
+
+void TF_PesagemDesossaDetalhe::liberarLeitor() {
+  if (parametroPeriferico.TipoLeitor == QLatin1String("S")) ComPortLeitor->Libera();
+}
+
+void TF_PesagemDesossaDetalhe::HabilitaEtiqueta(bool habilitada) {
+  etiquetaHabilitada_ = habilitada;
+  Edit6->setEnabled(habilitada);
+}
+
+void TF_PesagemDesossaDetalhe::LerCodigoBarraAcumulado(const QString& StringLida) { DataPacketLeitorPacket(StringLida); }
+
+void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
+  // One code at a time: a code that comes while another is handled (a
+  // message on screen runs the event loop) is dropped, as the reader's
+  // buffers are at the end of each code.
+  if (processandoEtiqueta_) return;
+  const QScopedValueRollback processando(processandoEtiqueta_, true);
+  CodBarra = Str.trimmed();
+  if (Edit6->text().trimmed() != CodBarra) Edit6->setText(CodBarra);
+  const bool manual = CheckBox2->isChecked();
+  if (!CodBarra.isEmpty()) {
+    bloquearLeitor();
+    processarCodigoBarras();
+    if (!manual) {
+      if (forma_ == feLeitor)
+        focusNextChild();
+      else if (Edit2->isEnabled() && Edit2->isVisible())
+        Edit2->setFocus();
+    }
+    liberarLeitor();
+    // A keyboard-type reader types with "F12 - Manual " ticked and hidden:
+    // its field is made ready for the next label as a serial reading's is,
+    // else the first label read would leave it holding its code, disabled.
+    const bool leitorTeclado = parametroPeriferico.TipoLeitor == QLatin1String("L");
+    if ((!manual || leitorTeclado) && forma_ == feLeitor) {
+      HabilitaEtiqueta(true);
+      Edit6->clear();
+    }
+    CodBarra.clear();
+  }
+  if (manual && forma_ == feLeitor && CheckBox2->isVisible()) CheckBox2->setChecked(false);
+}
+
+void TF_PesagemDesossaDetalhe::processarCodigoBarras() {
+  v_erro = false;
+  const TCodigoRastreabilidade codigo = DecodificaCodigo(CodBarra);
+  if (codigo.tipo != TTipoCodigo::Caixa) {
+    // Quarters, hook racks, pallets and grouped labels are read by their own
+    // steps, which this station does not take yet: the code is refused in words.
+    MostraRecusaEtiqueta({QStringLiteral("Código de Barras Inválido!"), 24, TFormaRecusa::Painel});
+    return;
+  }
+  AplicaVeredito(TValidacaoEtiqueta(DataBase()).validarEtiquetaCaixa(EntradaValidacao()));
+}
+
+TEntradaValidacao TF_PesagemDesossaDetalhe::EntradaValidacao() const {
+  TEntradaValidacao e;
+  e.CodBarra = CodBarra;
+  e.modo = Modo();
+  e.codigoEmpresa = Empresa().toDouble();
+  e.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
+  e.bloqueiaMateriaPrimaVencida = Linha_("BLOQUEIA_MATERIA_PRIMA_VENCIDA").toInt();
+  e.idTabelaPcp = Ordem("ID_TABELA_PCP").toDouble();
+  e.idOrdemProducaoLinha = Ordem("ID_ORDEM_PRODUCAO").toDouble();
+  e.operacao = Ordem("OPERACAO").toString();
+  if (!Ordem("DATA_ABATE").isNull()) e.dataAbateOrdem = Ordem("DATA_ABATE").toDate();
+  e.dataOrdem = Ordem("DATA").toDate();
+  PreencheParametrosValidacao(e);
+  const QVariant ordem = cmbOrdemProducao->currentData();
+  if (ordem.isValid() && !ordem.isNull()) PreencheOrdemEscolhida(e, ordem.toDouble());
+  e.versaoControleEstoque = versaoControleEstoque;
+  e.utilizaControleProducao = utiliza_controle_producao;
+  e.lendoPallet = vLendoPallet;
+  e.lendoGancheira = lendo_gancheira;
+  e.formaMovimentacao = vFormaMovimentacao;
+  e.manualMarcado = CheckBox2->isChecked();
+  e.tipoLeitor = parametroPeriferico.TipoLeitor;
+  e.pesagemManual = ciclo.chaves.PesagemManual;
+  e.codigoProduto = Edit3->text();
+  e.protocoloBalancaPrix = parametroPeriferico.protocoloBalancaPrix;
+  e.automaticaVisivel = CheckBox1->isVisible();
+  return e;
+}
+
+void TF_PesagemDesossaDetalhe::AplicaVeredito(const TVereditoEtiqueta& v) {
+  if (v.erroUSB) erroUSB = true;
+  if (v.erroEtqGancheira) erroEtqGancheira = true;
+  if (v.recusa) {
+    MostraRecusaEtiqueta(*v.recusa);
+    return;
+  }
+  AplicaCaixaLida(v.caixa);
+  if (v.ajuste) AplicaAjusteFormaEntrada(*v.ajuste);
+  switch (v.acao) {
+    case TAcaoAceite::Confirma:
+      HabilitaConfirma(true);
+      B_ConfirmaClick();
+      break;
+    case TAcaoAceite::AbrePesagem:
+      Edit3Exit();
+      HabilitaF1(true);
+      if (!ciclo.captura.Pesando) SpeedButton10Click();
+      break;
+    case TAcaoAceite::Nenhuma: break;
+  }
+}
+
+void TF_PesagemDesossaDetalhe::AplicaCaixaLida(const TCaixaLida& caixa) {
+  caixaLida_ = caixa;
+  if (caixa.codigoProduto) {
+    Edit3->setText(*caixa.codigoProduto);
+    Label13->setText(caixa.descProduto);
+    Edit3Exit();
+  }
+  if (caixa.peso) Edit2->SetValue(*caixa.peso);
+  if (caixa.pecas) {
+    SpinGancheira->setValue(*caixa.pecas);
+    if (*caixa.pecas > 1) cbGancheira->setChecked(true);
+  }
+  if (caixa.registro) {
+    const std::pair<QComboBox*, double> classificacao[] = {{DBLookupComboBox1, caixa.registro->idEspecie},
+                                                            {DBLookupComboBox2, caixa.registro->idTipificacao},
+                                                            {DBLookupComboBox3, caixa.registro->idQualidade}};
+    for (const auto& [combo, id] : classificacao) {
+      combo->setCurrentIndex(combo->findData(id));
+      combo->setEnabled(false);
+    }
+  }
+}
+
+void TF_PesagemDesossaDetalhe::AplicaAjusteFormaEntrada(const TAjusteFormaEntrada& a) {
+  if (TFormaEntrada(a.modo) != forma_) {
+    DefineFormaEntrada(TFormaEntrada(a.modo));
+    cxRadioGroup1Click();
+  }
+  lblAguardandoPesagem->setText(a.mensagem);
+  if (a.automaticaHabilitada) CheckBox1->setEnabled(*a.automaticaHabilitada);
+  if (a.automaticaMarcada) CheckBox1->setChecked(*a.automaticaMarcada);
+}
+
+void TF_PesagemDesossaDetalhe::MostraRecusaEtiqueta(const TRecusaEtiqueta& r) {
+  v_erro = true;
+  switch (r.forma) {
+    case TFormaRecusa::Mensagem:
+    case TFormaRecusa::PainelLinhas: ExibeMensagem(r.mensagem, r.tamanho); break;
+    case TFormaRecusa::Painel: {
+      TF_Mensagem mensagem;
+      mensagem.DefinePainel(r.mensagem, r.tamanho);
+      ExecutaDialogo(mensagem);
+      break;
+    }
+    case TFormaRecusa::Dialogo:
+      if (r.som) TocarSom(1);
+      MensagemSistema(QMessageBox::Information, QStringLiteral("Informação"), r.mensagem);
+      break;
+  }
+  switch (r.reinicio) {
+    case TReinicioEtiqueta::Etiqueta:
+      if (CheckBox2->isChecked()) ReiniciaEtiqueta(r.focaProduto);
+      break;
+    case TReinicioEtiqueta::Recepcao: ReiniciaRecepcao(); break;
+    case TReinicioEtiqueta::Nenhum:
+      if (r.focaProduto) Edit3->setFocus();
+      break;
+  }
+}
+
+void TF_PesagemDesossaDetalhe::ReiniciaEtiqueta(bool focaProduto) {
+  HabilitaEtiqueta(true);
+  Edit6->clear();
+  CodBarra.clear();
+  (focaProduto ? static_cast<QWidget*>(Edit3) : Edit6)->setFocus();
+}
+
+void TF_PesagemDesossaDetalhe::ReiniciaRecepcao() {
+  Edit6->clear();
+  CodBarra.clear();
+  HabilitaEtiqueta(true);
+  LimpaDados();
+  if (Edit3->isReadOnly()) Edit3->clear();
+  v_erro = true;
+}
+
+void TF_PesagemDesossaDetalhe::Edit6Exit() {
+  // Disabling the field while its code is handled takes its focus, which ends its editing again.
+  if (processandoEtiqueta_) return;
+  const QString texto = Edit6->text().trimmed();
+  HabilitaEtiqueta(texto.isEmpty());
+  if (CheckBox2->isChecked() && ModoLeitor() && parametroPeriferico.TipoLeitor == QLatin1String("L")) {
+    leitor_usb = false;
+    erroUSB = false;
+  }
+  if (!texto.isEmpty()) DataPacketLeitorPacket(Edit6->text());
+  if (erroUSB) {
+    Edit6->clear();
+    CodBarra.clear();
+    HabilitaEtiqueta(true);
+  }
+  if (leitor_usb || erroUSB) {
+    CheckBox2->setChecked(true);
+    CheckBox2Click();
+  }
+}
+
+void TF_PesagemDesossaDetalhe::CheckBox2Click() {
+  if (CheckBox2->isChecked()) {
+    HabilitaEtiqueta(true);
+    if (Edit6->isVisible()) Edit6->setFocus();
+  } else if (etiquetaHabilitada_) {
+    Edit6->clear();
+    HabilitaEtiqueta(false);
+  }
+}
+
+void TF_PesagemDesossaDetalhe::EntradaCodigoBarras() {
+  if (!ModoLeitor()) return;
+  QInputDialog entrada(this);
+  entrada.setObjectName(QStringLiteral("EntradaCodigoBarras"));
+  entrada.setWindowTitle(QStringLiteral("Entrada da Desossa - Código de Barras"));
+  entrada.setLabelText(QStringLiteral("Código de Barras:"));
+  if (ExecutaDialogo(entrada) != QDialog::Accepted) return;
+  const QString codigo = entrada.textValue();
+  if (!codigo.trimmed().isEmpty()) DataPacketLeitorPacket(codigo);
+}
+
+void TF_PesagemDesossaDetalhe::PreencheEtiquetaLida(TInstantaneoConfirmacao& e) const {
+  e.portao.etiqueta = Edit6->text();
+  e.portao.etiquetaAceitaFoco = etiquetaHabilitada_;
+  if (!caixaLida_) return;
+  const TCaixaLida& caixa = *caixaLida_;
+  e.portao.etiquetaRastreabilidade = true;
+  e.portao.etiquetaProdutoComposto = caixa.produtoComposto;
+
+  TPesagemConfirmada& p = e.pesagem;
+  p.idLoteEntrada = caixa.id_lote_entrada;
+  p.idLoteEntradaEtiqueta = caixa.lote.id_lote_entrada;
+  p.etiquetaRastreabilidade = Edit6->text().trimmed();
+  p.idCarcacaPesagem = caixa.id_carcaca_pesagem;
+  p.banda = int(caixa.banda);
+  p.tipoPeca = caixa.tipoPeca;
+
+  e.carcaca.idLoteEntrada = caixa.lote.id_lote_entrada;
+  e.carcaca.idCarcacaPesagem = caixa.id_carcaca_pesagem;
+  if (caixa.banda != 0) e.carcaca.banda = QString::number(int(caixa.banda));
+  e.dataAbate.numeroCaixa = caixa.numeroCaixa;
+  e.rendimento.tipoPeca = caixa.tipoPeca;
+  e.rendimento.caixaDeItemPcp = caixa.lote.id_item_tabela_pcp != 0;
+  if (caixa.registro) {
+    p.idRegistroAbate = caixa.registro->idRegistroAbate;
+    e.carcaca.idRegistroAbate = caixa.registro->idRegistroAbate;
+    e.carcaca.minimoMesesCronologia = caixa.registro->minimoMesesCronologia;
+    e.carcaca.maximoMesesCronologia = caixa.registro->maximoMesesCronologia;
+    e.dataAbate.dataAbateCaixa = caixa.registro->dataAbate;
+  }
+}

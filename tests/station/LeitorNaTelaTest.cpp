@@ -1,0 +1,121 @@
+// Labels read at the weighing screen through every channel: the serial
+// reader (reader-sim on a pseudo-terminal) records the box's weighing in
+// "Leitor" and consumes the box, a second reading of it is refused; a
+// keyboard-type reader types into the label field; Ctrl+Shift+E asks for a
+// code; and whatever bytes come, the reader is never left blocked.
+#include <QInputDialog>
+#include <QTemporaryDir>
+
+#include "tests/station/ConfirmacaoFixture.h"
+
+namespace {
+
+class LeitorNaTela : public TConfirmacaoNaTela {
+ protected:
+  void SetUp() override {
+    TConfirmacaoNaTela::SetUp();
+    // Order 3 tied to yesterday's slaughter opens on the reader.
+    Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = current_date - 1 where id_ordem_producao = 3"));
+    // The chamber's Contra-filé boxes are raw material of table 1, read
+    // without the scale's check weighing.
+    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2002);"
+                       "update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 1 where id_tabela_pcp = 1"));
+  }
+  void Leitor(const QString& tipo, const QString& porta) {
+    Sql(QStringLiteral("update terva_pcp.parametro_balanca set tipo_leitor = '%1', porta_leitor = '%2',"
+                       " string_inicio_leitor = chr(2), string_fim_leitor = chr(13) || chr(10)"
+                       " where id_parametro_balanca = 1")
+            .arg(tipo, porta));
+  }
+  // The next refusals are answered with their "&Ok <F5>".
+  void AceitaMensagens(int vezes = 1) {
+    for (int i = 0; i < vezes; ++i)
+      dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(QDialog::Accepted); });
+  }
+  int PesagensDaCaixa(int idLote) {
+    return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
+  }
+};
+
+TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
+  QTemporaryDir pasta;
+  const QString link = pasta.filePath(QStringLiteral("leitor"));
+  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
+  Leitor(QStringLiteral("S"), link);
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(tela.lblStatusLeitor->text(), QStringLiteral("Leitor: funcionando"));
+
+  leitor.Processo().write("00000101\n");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_lote_entrada = 201")).toDouble(), 21.35);
+  EXPECT_EQ(Valor(QStringLiteral("select etiqueta_rastreabilidade from terva_pec.pesagem_desossa where id_lote_entrada = 201"))
+                .toString(),
+            QStringLiteral("00000101"));
+  EXPECT_EQ(Valor(QStringLiteral("select cancelado from terva_pcp.lote_entrada where id_lote_entrada = 201")).toInt(), 1);
+  EXPECT_TRUE(tela.Edit6->text().isEmpty());
+
+  // The box left stock with its weighing: read again, it is no longer found.
+  dialogos.Limpa();
+  AceitaMensagens();
+  leitor.Processo().write("00000101\n");
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("Etiqueta Inexistente!")));
+  EXPECT_EQ(PesagensDaCaixa(201), 1);
+
+  // A box already tied to a weighing but still in stock.
+  dialogos.Limpa();
+  AceitaMensagens();
+  Sql(QStringLiteral("update terva_pec.pesagem_desossa set id_lote_entrada = 202 where id_pesagem_desossa = 1"));
+  leitor.Processo().write("00000102\n");
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("Etiqueta já lida na Desossa!")));
+
+  // Garbage of any bytes is refused and the reader reads on.
+  dialogos.Limpa();
+  AceitaMensagens();
+  leitor.Processo().write("\\x00\\xff\\x01zz\n");
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  dialogos.Limpa();
+  leitor.Processo().write("00000103\n");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(203) == 1; }, 10000));
+}
+
+TEST_F(LeitorNaTela, KeyboardReaderAndCtrlShiftETypeTheLabel) {
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  EXPECT_FALSE(tela.ComPortLeitor->Aberto());
+  // A keyboard reader types the code and Enter into the label field.
+  ASSERT_TRUE(tela.Edit6->isEnabled());
+  tela.Edit6->setFocus();
+  QTest::keyClicks(tela.Edit6, QStringLiteral("00000104"));
+  QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(204) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+
+  // A refused label leaves the field empty, enabled and focused for the next.
+  dialogos.Limpa();
+  AceitaMensagens();
+  tela.Edit6->setFocus();
+  QTest::keyClicks(tela.Edit6, QStringLiteral("00000503"));
+  QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("Etiqueta Inexistente!")));
+  EXPECT_TRUE(tela.Edit6->text().isEmpty());
+  EXPECT_TRUE(tela.Edit6->isEnabled());
+
+  // Ctrl+Shift+E asks for a code.
+  dialogos.Responde(QStringLiteral("EntradaCodigoBarras"), [](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("00000105"));
+    return int(QDialog::Accepted);
+  });
+  QTest::keyClick(&tela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(205) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
