@@ -340,12 +340,31 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
   return resultado;
 }
 
-void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao) {
-  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"), db_)
+void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao, bool daSessao) {
+  TQuery(daSessao
+             ? QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao(:ID_ORDEM_PRODUCAO, :ESPERA_MS)")
+             : QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"),
+         db_)
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao)
       .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
       .Exec();
 }
+
+namespace {
+QString LiberaOrdem(double idOrdemProducao) {
+  return QStringLiteral("SELECT pg_advisory_unlock(%1::bigint)").arg(QString::number(idOrdemProducao, 'f', 0));
+}
+
+// The order's session lock let go on a path that did not prepare.
+void LiberaOrdemSeTomada(QSqlDatabase& db, double idOrdemProducao, bool tomada) {
+  if (!tomada) return;
+  try {
+    TQuery(LiberaOrdem(idOrdemProducao), db).Exec();
+  } catch (const std::exception&) {
+    // A session that is gone holds no lock.
+  }
+}
+}  // namespace
 
 // The order's numbers for the pieces, taken and committed before the
 // recording opens its transaction: no station waits for another one's label.
@@ -372,6 +391,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   QString gid;
   QList<QByteArray> etiquetas;
   TResultadoGravacao resultado;
+  bool ordemDaSessao = false;  // the order's session lock is held
   try {
     const bool propria = !TransacaoAtiva(db_);
     if (propria) {
@@ -380,15 +400,18 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
     }
     const bool duasFases = propria && DuasFases(db_);
     PontoInterrupcao("antes-transacao");
-    // A remaining-pieces check must see every other piece of the order, so
-    // its stations take the order's lock to the end; the others only the
-    // order's numbers.
-    if (!verificacao_ && propria) ReservaNumeros(p);
+    // The order's numbers are reserved before the transaction; a
+    // remaining-pieces check is made under the order's lock, which a
+    // two-phase recording holds only up to its PREPARE (then its pieces are
+    // written; another station's check does not wait for this printer).
+    if (propria) ReservaNumeros(p);
     transacao.emplace(db_);
     if (verificacao_) {
-      BloqueiaOrdem(p.idOrdemProducao);
+      BloqueiaOrdem(p.idOrdemProducao, duasFases);
+      ordemDaSessao = duasFases;
       if (std::optional<TRecusaGravacao> recusa = verificacao_()) {
         transacao->Rollback();
+        LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
         TResultadoGravacao recusada;
         recusada.recusa = std::move(recusa);
         return recusada;
@@ -409,17 +432,22 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
     }
     if (etiquetas.isEmpty()) {
       transacao->Commit();
+      LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
       return resultado;
     }
     if (duasFases) {
       gid = NovoId(p, ProcessoServidor(db_));
       PontoInterrupcao("antes-prepare");
-      transacao->Prepara(gid, LinhaDiario(gid, p.nomeTerminal, etiquetas.join(), resultado.pecas));
+      QString depois = LinhaDiario(gid, p.nomeTerminal, etiquetas.join(), resultado.pecas);
+      if (ordemDaSessao) depois += QStringLiteral("; ") + LiberaOrdem(p.idOrdemProducao);
+      transacao->Prepara(gid, depois);
+      ordemDaSessao = false;
       PontoInterrupcao("apos-prepare");
     }
   } catch (const std::exception& e) {
     if (transacao && !transacao->Dono()) throw;
     if (transacao) transacao->Rollback();
+    LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
     // A PREPARE whose journal row failed leaves the transaction prepared:
     // nothing of it was printed.
     if (!gid.isEmpty()) try {

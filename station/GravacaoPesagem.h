@@ -218,7 +218,9 @@ class TGravacaoPesagem {
   TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
                       const QList<TPecaGravada>& anteriores);
 
-  void BloqueiaOrdem(double idOrdemProducao);
+  // The order's lock to the end of the transaction, or (daSessao) until
+  // the recording releases it at its PREPARE.
+  void BloqueiaOrdem(double idOrdemProducao, bool daSessao);
   void ReservaNumeros(const TPesagemConfirmada& p);
   TResultadoGravacao Falha(const std::exception& e) const;
   // Sends the labels of a prepared recording and settles it.
