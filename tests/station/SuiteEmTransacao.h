@@ -4,6 +4,7 @@
 // suite never see each other's rows and the copy is made once.
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -11,7 +12,10 @@
 
 class TSuiteEmTransacao : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { modulo_ = new TModuloNoBanco(); }
+  static void SetUpTestSuite() {
+    modulo_ = new TModuloNoBanco();
+    PermiteArranjarDentroDaTransacao();
+  }
   static void TearDownTestSuite() {
     delete modulo_;
     modulo_ = nullptr;
@@ -23,4 +27,19 @@ class TSuiteEmTransacao : public ::testing::Test {
   static QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
 
   inline static TModuloNoBanco* modulo_ = nullptr;
+
+ private:
+  // The tests arrange the plant's configuration inside their transaction,
+  // on the station's connection, so that the rollback undoes it: in this
+  // suite's own copy the station's role may write the host's tables. What
+  // the station may write in a plant is the privilege test's and the
+  // recording suites', which run on the station's rights alone.
+  static void PermiteArranjarDentroDaTransacao() {
+    {
+      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("suite_admin"));
+      TTestDatabase::Executa(admin, QStringLiteral("grant insert, update, delete on all tables in schema terva, terva_pcp,"
+                                                   " terva_pec, terva_ven, terva_mat, terva_fis, terva_rh to terva_user"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("suite_admin"));
+  }
 };
