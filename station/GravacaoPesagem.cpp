@@ -400,15 +400,19 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
     }
     const bool duasFases = propria && DuasFases(db_);
     PontoInterrupcao("antes-transacao");
-    // The order's numbers are reserved before the transaction; a
-    // remaining-pieces check is made under the order's lock, which a
-    // two-phase recording holds only up to its PREPARE (then its pieces are
-    // written; another station's check does not wait for this printer).
+    // A two-phase recording holds the order's lock from its numbers to its
+    // label's data and lets it go with its PREPARE: a layout that reads the
+    // order's last weighing reads this one (a station that reserved later
+    // writes a higher number), the remaining-pieces check sees every piece
+    // before it, and no station waits for another one's printer.
+    if (duasFases) {
+      BloqueiaOrdem(p.idOrdemProducao, true);
+      ordemDaSessao = true;
+    }
     if (propria) ReservaNumeros(p);
     transacao.emplace(db_);
     if (verificacao_) {
-      BloqueiaOrdem(p.idOrdemProducao, duasFases);
-      ordemDaSessao = duasFases;
+      if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
       if (std::optional<TRecusaGravacao> recusa = verificacao_()) {
         transacao->Rollback();
         LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
