@@ -184,15 +184,22 @@ TQuery& TQuery::Exec() {
     Lanca(erro, sql, db_);
   };
   registro_.reset();
-  query_ = QSqlQuery(db_);
-  query_.setForwardOnly(linhaALinha_);
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
   // server; a statement without parameters needs no preparing anyway.
   if (parametros_.isEmpty()) {
+    query_ = QSqlQuery(db_);
+    query_.setForwardOnly(linhaALinha_);
     if (!query_.exec(sql)) falha(query_.lastError());
     return *this;
   }
-  if (!query_.prepare(sql)) falha(query_.lastError());
+  const int processo = ProcessoServidor(db_);
+  if (!reutiliza_ || preparadaEm_ == 0 || preparadaEm_ != processo) {
+    preparadaEm_ = 0;
+    query_ = QSqlQuery(db_);
+    query_.setForwardOnly(linhaALinha_);
+    if (!query_.prepare(sql)) falha(query_.lastError());
+    preparadaEm_ = processo;
+  }
   for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
   if (!query_.exec()) falha(query_.lastError());
   return *this;
@@ -224,6 +231,18 @@ int TQuery::LinhasAfetadas() const { return query_.numRowsAffected(); }
 QVariant NuloNumero() { return QVariant(QMetaType::fromType<double>()); }
 QVariant NuloTexto() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
+
+int ProcessoServidor(const QSqlDatabase& db) {
+  PGconn* pg = ConexaoPg(db);
+  return pg && PQstatus(pg) == CONNECTION_OK ? PQbackendPID(pg) : 0;
+}
+
+bool IdPreparadaValido(const QString& gid) {
+  if (gid.isEmpty() || gid.size() > 190) return false;
+  for (const QChar c : gid)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && !QStringLiteral("%_.:-").contains(c)) return false;
+  return true;
+}
 
 bool TransacaoAtiva(const QSqlDatabase& db) {
   PGconn* pg = ConexaoPg(db);
@@ -363,6 +382,23 @@ void TTransacao::Rollback() {
   Encerra();
   db_.rollback();
   ReaplicaEstadoSessao(db_);
+}
+
+void TTransacao::Prepara(const QString& gid, const QString& depois) {
+  if (!dono_ || encerrada_) return;
+  if (!IdPreparadaValido(gid)) throw ETerva(QStringLiteral("Identificador de transação inválido: %1").arg(gid));
+  Encerra();
+  QString comando = QStringLiteral("PREPARE TRANSACTION '%1'").arg(gid);
+  if (!depois.isEmpty()) comando += QStringLiteral("; ") + depois;
+  try {
+    Executa(db_, comando);
+  } catch (...) {
+    // A PREPARE that failed left the transaction rolled back (or the
+    // session gone); the statement after it never ran.
+    if (TransacaoAtiva(db_)) db_.rollback();
+    ReaplicaEstadoSessao(db_);
+    throw;
+  }
 }
 
 TTransacao::~TTransacao() { Rollback(); }

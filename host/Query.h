@@ -43,6 +43,14 @@ class TQuery {
     return *this;
   }
 
+  // The statement is prepared on the server once per session and run again
+  // with new values: one round trip a run instead of three (prepare, run,
+  // deallocate). For a statement a station runs for every piece.
+  TQuery& Reutiliza() {
+    reutiliza_ = true;
+    return *this;
+  }
+
   // Runs the statement; for a select, positions before the first row.
   TQuery& Exec();
   bool Next();
@@ -67,7 +75,13 @@ class TQuery {
   QSqlQuery query_;
   mutable std::optional<QSqlRecord> registro_;
   bool linhaALinha_ = true;
+  bool reutiliza_ = false;
+  int preparadaEm_ = 0;  // the server process the statement is prepared on
 };
+
+// The server process of the connection's session (0 when it has none): a
+// new number means a new session, where nothing prepared before exists.
+int ProcessoServidor(const QSqlDatabase& db);
 
 // A connection the server dropped (restart, session ended) is opened again
 // before the next statement that runs outside a transaction of ours, and
@@ -121,6 +135,11 @@ class TTransacao {
   void Commit();
   // Rolls back now (outermost only): a refusal that is not an exception.
   void Rollback();
+  // Prepares the transaction for a later COMMIT PREPARED (outermost only):
+  // the session is free again and the guard is done. `depois` runs in the
+  // same exchange, in a transaction of its own. Both texts are built by the
+  // caller from names and numbers only; the id must be of IdPreparadaValido.
+  void Prepara(const QString& gid, const QString& depois = {});
   bool Dono() const { return dono_; }
 
  private:
@@ -130,6 +149,10 @@ class TTransacao {
   bool dono_ = false;
   bool encerrada_ = false;
 };
+
+// A prepared transaction's id is written into its statements' text (the
+// server takes no parameter there): letters, digits and "%_.:-" only.
+bool IdPreparadaValido(const QString& gid);
 
 // A savepoint around statements whose failure the caller handles and goes
 // on from: on PostgreSQL an error otherwise aborts the whole transaction.

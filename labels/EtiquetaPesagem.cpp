@@ -23,16 +23,19 @@ TValoresParametros ValoresLinha(const TDadosEtiquetaLinha& d) {
            d.idOrdemProducao.isNull() ? NuloNumero() : QVariant(d.idOrdemProducao.toDouble())}};
 }
 
-// Builds the whole label first, so a failing layout sends nothing; errors
-// keep their own text. A layout whose query finds no row gives no label: a
-// box without its label must not be recorded.
-QByteArray Imprime(const QStringList& linhas, const QString& descricaoLayout, const QString& porta) {
+// The whole label is built before anything is sent, so a failing layout
+// sends nothing; errors keep their own text. A layout whose query finds no
+// row gives no label: a box without its label must not be recorded.
+QByteArray Trabalho(const QStringList& linhas, const QString& descricaoLayout) {
   if (linhas.isEmpty())
     throw ETerva(QStringLiteral("O Layout (") + descricaoLayout +
                  QStringLiteral(") não gerou nenhuma etiqueta para esta pesagem! Por favor, verifique! "));
-  TSaidaLinhas saida(porta);
-  for (const QString& linha : linhas) saida.EscreveLinha(linha);
-  return saida.Fecha();
+  return TrabalhoAnsi(linhas);
+}
+
+QByteArray Envia(const QByteArray& etiqueta, const QString& porta) {
+  EnviarBytesAnsi(etiqueta, porta);
+  return etiqueta;
 }
 
 void ExigeLayout(const std::optional<QString>& recusa) {
@@ -67,13 +70,21 @@ QStringList LinhasEtiquetaLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dado
   return LinhasEtiquetaRegistros(std::move(db), dados.idLayout.toDouble(), ValoresLinha(dados), true);
 }
 
-QByteArray ImprimirEtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados, const QString& porta) {
+QByteArray EtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados) {
   ExigeLayout(RecusaLayoutDestino(dados));
-  return Imprime(LinhasEtiquetaDestino(std::move(db), dados), Id(dados.layout), porta);
+  return Trabalho(LinhasEtiquetaDestino(std::move(db), dados), Id(dados.layout));
+}
+
+QByteArray EtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados) {
+  ExigeLayout(RecusaLayoutLinha(dados));
+  const QString descricao = dados.descricaoEtiqueta.isEmpty() ? Id(dados.idLayout) : dados.descricaoEtiqueta;
+  return Trabalho(LinhasEtiquetaLinha(std::move(db), dados), descricao);
+}
+
+QByteArray ImprimirEtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados, const QString& porta) {
+  return Envia(EtiquetaLayoutDestino(std::move(db), dados), porta);
 }
 
 QByteArray ImprimirEtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados, const QString& porta) {
-  ExigeLayout(RecusaLayoutLinha(dados));
-  const QString descricao = dados.descricaoEtiqueta.isEmpty() ? Id(dados.idLayout) : dados.descricaoEtiqueta;
-  return Imprime(LinhasEtiquetaLinha(std::move(db), dados), descricao, porta);
+  return Envia(EtiquetaLayoutLinha(std::move(db), dados), porta);
 }

@@ -44,6 +44,12 @@ std::optional<QString> RecusaLayoutLinha(const TDadosEtiquetaLinha& dados);
 QByteArray ImprimirEtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados, const QString& porta);
 QByteArray ImprimirEtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados, const QString& porta);
 
+// The label as the printer takes it, built on `db` and sent nowhere (the
+// recording sends it once its transaction is prepared). Raises ETerva as
+// the two above do.
+QByteArray EtiquetaLayoutDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados);
+QByteArray EtiquetaLayoutLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados);
+
 // The label lines alone (no port): for tests, benchmarks and a preview.
 QStringList LinhasEtiquetaDestino(QSqlDatabase db, const TDadosEtiquetaDestino& dados);
 QStringList LinhasEtiquetaLinha(QSqlDatabase db, const TDadosEtiquetaLinha& dados);

@@ -85,8 +85,7 @@ bool ImprimirArquivoEtiqueta(const QString& arquivo, const QString& porta, const
   return false;
 }
 
-namespace {
-void EnviaBytesAnsi(const QByteArray& dados, const QString& porta) {
+void EnviarBytesAnsi(const QByteArray& dados, const QString& porta) {
   try {
     EscrevePorta(porta, dados);
   } catch (const EFalhaPorta& erro) {
@@ -94,17 +93,21 @@ void EnviaBytesAnsi(const QByteArray& dados, const QString& porta) {
     throw ETerva(MensagemDaEtapa(erro.Etapa(), porta));
   }
 }
-}  // namespace
 
-void EnviarTextoAnsi(const QString& texto, const QString& porta) { EnviaBytesAnsi(ParaAnsi(texto) + kFimLinha, porta); }
+QByteArray TrabalhoAnsi(const QStringList& linhas) {
+  QByteArray dados;
+  for (const QString& linha : linhas) dados += ParaAnsi(linha) + kFimLinha;
+  return dados;
+}
+
+void EnviarTextoAnsi(const QString& texto, const QString& porta) { EnviarBytesAnsi(ParaAnsi(texto) + kFimLinha, porta); }
 
 QByteArray TSaidaLinhas::Fecha() {
   // A layout query without rows gives no label: nothing to send.
   if (linhas_.isEmpty()) return {};
-  QByteArray dados;
-  for (const QString& linha : linhas_) dados += ParaAnsi(linha) + kFimLinha;
+  const QByteArray dados = TrabalhoAnsi(linhas_);
   linhas_.clear();
-  EnviaBytesAnsi(dados, porta_);
+  EnviarBytesAnsi(dados, porta_);
   return dados;
 }
 

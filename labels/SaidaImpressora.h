@@ -26,6 +26,12 @@ bool ImprimirArquivoEtiqueta(const QString& arquivo, const QString& porta, const
 // to a port; a failure raises the message of the step that failed.
 void EnviarTextoAnsi(const QString& texto, const QString& porta);
 
+// Label lines as one job: the ANSI code page, CR LF after each line.
+QByteArray TrabalhoAnsi(const QStringList& linhas);
+// Sends a job already in printer bytes; a failure raises the message of the
+// step that failed.
+void EnviarBytesAnsi(const QByteArray& dados, const QString& porta);
+
 // The weighing screen's label output: lines gathered while the label text is
 // built and sent as one job in the ANSI code page, each line ending in CR LF,
 // when Fecha() is called. Nothing reaches the printer if the text fails

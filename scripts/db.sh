@@ -75,6 +75,14 @@ shared_buffers = 256MB
 CONF
 }
 
+# Recordings are prepared before their labels print and committed after
+# (two-phase commit): every connection may hold one prepared transaction.
+# A cluster made before that gets the setting on its next start.
+ensure_settings() {
+  grep -q '^max_prepared_transactions' "$data/postgresql.conf" && return 1
+  echo "max_prepared_transactions = 200" >> "$data/postgresql.conf"
+}
+
 running() { as_server "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; }
 
 start() {
@@ -83,6 +91,10 @@ start() {
   [ "$(id -u)" -eq 0 ] && chown postgres: "$DEBONING_PGSOCK"
   prepare_log
   write_access
+  # A setting added to an existing cluster needs a restart, not a reload.
+  if ensure_settings && running; then
+    as_server "$pgbin/pg_ctl" -D "$data" -m fast -w stop >/dev/null 9>&-
+  fi
   if running; then
     as_server "$pgbin/pg_ctl" -D "$data" reload >/dev/null
   else

@@ -4,12 +4,16 @@
 # together: each weighing whole with its label, or nothing of it.
 #   kill-campaign.sh [N]
 # The moments: the named points of the recording (before the transaction,
-# before and after the block, before the label, before and after the commit),
-# each at successive weighings of a station (plain and quartered weighings
-# alternate); kills at random times of a running station; kills while the
-# printer stalls; and printers that drop the connection mid-label.
-# Labels printed for a weighing the kill rolled back are reported apart: the
-# label goes out before the commit, so a kill between the two leaves one.
+# before and after the block, before the labels are built, before and after
+# PREPARE TRANSACTION, after the printer took the label and before COMMIT
+# PREPARED, after the commit), each at successive weighings of a station
+# (plain and quartered weighings alternate); a kill after the label and
+# another during the recovery that follows it; kills at random times of a
+# running station; kills while the printer stalls (mid-label); and printers
+# that drop the connection mid-label. A killed station is started again, and
+# its start resolves what it left prepared, before the checks run: every
+# label has its committed weighing, a label whose fate was unknown printed
+# again as a second copy.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 build="${DEBONING_BUILD_DIR:-$DEBONING_BUILD}"
@@ -29,7 +33,8 @@ banco=$("$carga" --template "$modelo" --keep --stations 1 --weighings 2 --dir "$
         sed -n 's/^stations [0-9]*, database \([a-z0-9_]*\),.*/\1/p')
 [ -n "$banco" ] || { echo "kill-campaign: could not create the database" >&2; exit 2; }
 
-pontos=(antes-transacao antes-bloco apos-bloco antes-impressao antes-commit apos-commit)
+pontos=(antes-transacao antes-bloco apos-bloco antes-impressao antes-prepare apos-prepare apos-impressao
+        antes-commit-preparado apos-commit)
 mortes=0; execucoes=0; ultimo=""
 roda() {  # roda LABEL [env...] -- [station-load options...]
   local rotulo=$1; shift
@@ -54,6 +59,9 @@ while [ "$execucoes" -lt "$total" ]; do
     [ "$execucoes" -ge "$total" ] && break
     roda "$ponto:$vez" DEBONING_KILL_AT="$ponto:$vez" -- --weighings $((vez + 1)) --interval 10
   done
+  [ "$execucoes" -ge "$total" ] && break
+  # A kill after the label, then another during the recovery at the next start.
+  roda "recuperacao:$vez" DEBONING_KILL_AT="apos-impressao:$vez,recuperacao:1" -- --weighings $((vez + 1)) --interval 10
   [ "$execucoes" -ge "$total" ] && break
   # A kill at a random moment of a running station, anywhere in its cycle.
   roda "random" X=1 -- --weighings 40 --interval 10 --kill-after-ms $((RANDOM % 400 + 20))

@@ -14,3 +14,10 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+# The number-format tests run a session under the Brazilian locale, as a
+# plant's server may: generate it when the machine lacks it.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+  echo "setup: generating the pt_BR.UTF-8 locale"
+  $sudo localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
+fi

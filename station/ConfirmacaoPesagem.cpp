@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "labels/PortaImpressora.h"
+#include "labels/SaidaImpressora.h"
 #include "station/SelecaoProduto.h"
 #include "station/SqlConfirmacaoPesagem.h"
 #include "traceability/CodigoRastreabilidade.h"
@@ -32,30 +33,24 @@ double Quilos(qint64 gramasEscalados) { return double(gramasEscalados) / 1e11; }
 
 // The labels of a confirmation, by the destination's layout and by the
 // line's, built on the recording's connection inside its transaction (they
-// read the rows just written). Any failure raises, and the weighing rolls back.
+// read the rows just written) and sent once it is prepared.
 class TSaidaLayouts : public TSaidaEtiqueta {
  public:
   TSaidaLayouts(const std::optional<TDadosEtiquetaDestino>& destino, const std::optional<TDadosEtiquetaLinha>& linha,
-                QString porta, const TConfirmacaoPesagem::TDiarioImpressao& diario)
-      : destino_(destino), linha_(linha), porta_(std::move(porta)), diario_(diario) {}
-  void Imprime(const TPesagemConfirmada&, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
-    impresso.clear();
-    if (diario_) diario_("imprimindo", pecas);
-    try {
-      if (destino_) impresso += ImprimirEtiquetaLayoutDestino(db, *destino_, porta_);
-      if (linha_) impresso += ImprimirEtiquetaLayoutLinha(db, *linha_, porta_);
-    } catch (const EFalhaPorta& e) {
-      throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem()));
-    }
-    if (diario_) diario_("impresso", pecas);
+                QString porta)
+      : destino_(destino), linha_(linha), porta_(std::move(porta)) {}
+  QList<QByteArray> Monta(const TPesagemConfirmada&, const QList<TPecaGravada>&, QSqlDatabase& db) override {
+    QList<QByteArray> etiquetas;
+    if (destino_) etiquetas << EtiquetaLayoutDestino(db, *destino_);
+    if (linha_) etiquetas << EtiquetaLayoutLinha(db, *linha_);
+    return etiquetas;
   }
-  QByteArray impresso;
+  void Envia(const QByteArray& etiqueta) override { EnviarBytesAnsi(etiqueta, porta_); }
 
  private:
   const std::optional<TDadosEtiquetaDestino>& destino_;
   const std::optional<TDadosEtiquetaLinha>& linha_;
   QString porta_;
-  const TConfirmacaoPesagem::TDiarioImpressao& diario_;
 };
 
 }  // namespace
@@ -402,8 +397,9 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
   p.quantidade = quantidade;
   p.idPesagemDesossa = idPesagem;
 
-  TSaidaLayouts saida(destino, e.etiquetaLinha, e.portaImpressora, diario_);
+  TSaidaLayouts saida(destino, e.etiquetaLinha, e.portaImpressora);
   TGravacaoPesagem gravacao(saida, db_);
+  gravacao.DefineAvisoImpressao(diario_);
   gravacao.DefineEsperaBloqueioMs(esperaBloqueioMs_);
   // What remains of the product is read again once this station holds the
   // order: another station may have recorded the last piece meanwhile.
@@ -430,7 +426,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
     return;
   }
   r.pecas = g.pecas;
-  r.etiqueta = saida.impresso;
+  r.etiqueta = g.impresso;
   if (g.recusa) {
     r.recusa = Recusa(g.recusa->mensagem, g.recusa->tamanhoFonte);
     r.foco = g.recusa->foco;

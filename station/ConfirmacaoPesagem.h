@@ -213,7 +213,7 @@ class TConfirmacaoPesagem {
 
   // Told right before the labels go to the printer and right after it took
   // them ("imprimindo", "impresso"): the journal a load or kill run keeps.
-  using TDiarioImpressao = std::function<void(const char* passo, const QList<TPecaGravada>& pecas)>;
+  using TDiarioImpressao = TAvisoImpressao;
   void DefineDiarioImpressao(TDiarioImpressao diario) { diario_ = std::move(diario); }
 
   // The longest wait for another station's lock on the order (or a box)

@@ -1,12 +1,19 @@
 #include "station/GravacaoPesagem.h"
 
+#include "host/Log.h"
 #include "labels/PortaImpressora.h"
 #include "station/PontoInterrupcao.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 #include <cfenv>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -49,10 +56,156 @@ QString IdsPesagens(const QList<TPecaGravada>& pecas) {
   return ids.join(QLatin1Char(','));
 }
 
+// ---- Prepared recordings ------------------------------------------------------
+//
+// A recording's transaction id reads "pesagem:STATION:ORDER:TIME:PROCESS:N",
+// the station percent-encoded (the id is written into the statement's text,
+// which takes no parameter), so whoever finds it prepared knows whose it is.
+
+// The key class of the stations' session locks: a station that holds its
+// lock is alive, and nobody else resolves what it left prepared.
+constexpr int kClasseEstacao = 20318;
+
+QString EstacaoNoId(const QString& estacao) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(estacao, QByteArray(), QByteArrayLiteral("~"))).left(96);
+}
+
+QString NovoId(const TPesagemConfirmada& p, int processo) {
+  static QAtomicInt contador;
+  return QStringLiteral("pesagem:%1:%2:%3:%4:%5")
+      .arg(EstacaoNoId(p.nomeTerminal), QString::number(p.idOrdemProducao, 'f', 0),
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+      .arg(processo)
+      .arg(contador.fetchAndAddRelaxed(1) + 1);
+}
+
+QString ListaNumerica(const QList<double>& valores) {
+  QStringList itens;
+  for (double v : valores) itens << QString::number(v, 'f', 0);
+  return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The journal row written in the same exchange as PREPARE TRANSACTION, in a
+// transaction of its own: only hex digits, numbers and the checked id.
+QString LinhaDiario(const QString& gid, const QString& estacao, const QByteArray& etiqueta,
+                    const QList<TPecaGravada>& pecas) {
+  QList<double> pesagens, caixas;
+  for (const TPecaGravada& peca : pecas) {
+    pesagens << peca.idPesagemDesossa;
+    if (peca.idLoteEntradaNovo != 0) caixas << peca.idLoteEntradaNovo;
+  }
+  return QStringLiteral("INSERT INTO terva_pec.diario_impressao (gid, estacao, passo, etiqueta, pesagens, caixas) "
+                        "VALUES ('%1', convert_from(decode('%2', 'hex'), 'UTF8'), 'I', decode('%3', 'hex'), "
+                        "'%4'::numeric[], '%5'::numeric[])")
+      .arg(gid, QString::fromLatin1(estacao.left(60).toUtf8().toHex()), QString::fromLatin1(etiqueta.toHex()),
+           ListaNumerica(pesagens), ListaNumerica(caixas));
+}
+
+// What the recorder keeps per session: the piece statement prepared once,
+// whether the server takes prepared transactions, and the recordings whose
+// labels went out while their COMMIT PREPARED could not reach the server.
+struct TSessaoGravacao {
+  int processo = 0;
+  std::shared_ptr<TQuery> peca;
+  std::optional<bool> duasFases;
+};
+
+QHash<QString, TSessaoGravacao>& Sessoes() {
+  thread_local QHash<QString, TSessaoGravacao> sessoes;
+  return sessoes;
+}
+
+QHash<QString, QStringList>& Pendentes() {
+  thread_local QHash<QString, QStringList> pendentes;
+  return pendentes;
+}
+
+// The session's state, forgotten when the connection is on a new server
+// process (nothing prepared on the old one exists there). Asked before any
+// transaction opens: a statement dropped here tells the server so.
+TSessaoGravacao& Sessao(QSqlDatabase& db) {
+  TSessaoGravacao& s = Sessoes()[db.connectionName()];
+  const int processo = ProcessoServidor(db);
+  if (s.processo != processo) {
+    s.peca.reset();
+    s.duasFases.reset();
+    s.processo = processo;
+  }
+  return s;
+}
+
+void ExecutaPreparada(QSqlDatabase& db, const char* comando, const QString& gid) {
+  if (!IdPreparadaValido(gid)) throw ETerva(QStringLiteral("Identificador de transação inválido: %1").arg(gid));
+  TQuery(QStringLiteral("%1 '%2'").arg(QLatin1String(comando), gid), db).Exec();
+}
+
+bool Existe(QSqlDatabase& db, const QString& sql, const QString& gid) {
+  return TQuery(sql, db).Bind(QStringLiteral("GID"), gid).Open();
+}
+
+// COMMIT PREPARED after the printer took the labels. A session the server
+// ended meanwhile is opened again and the commit tried once more; when the
+// server stays away the recording waits for the next one (or for the
+// station's start), the journal saying its label was printed.
+void ConcluiPreparada(QSqlDatabase& db, const QString& gid) {
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      TQuery(QStringLiteral("UPDATE terva_pec.diario_impressao SET passo = 'P', data_passo = localtimestamp "
+                            "WHERE gid = :GID AND passo = 'I'"),
+             db)
+          .Bind(QStringLiteral("GID"), gid)
+          .Exec();
+      PontoInterrupcao("antes-commit-preparado");
+      ExecutaPreparada(db, "COMMIT PREPARED", gid);
+      return;
+    } catch (const EConexaoPerdida&) {
+      if (tentativa >= 2) throw;
+    } catch (const EBancoDados& e) {
+      // Resolved by another station meanwhile: it committed what was printed.
+      if (e.SqlState() == QLatin1String("42704") &&
+          !Existe(db, QStringLiteral("SELECT 1 FROM pg_prepared_xacts WHERE gid = :GID"), gid))
+        return;
+      throw;
+    }
+  }
+}
+
+// ROLLBACK PREPARED of a recording none of whose labels went out.
+void DesfazPreparada(QSqlDatabase& db, const QString& gid) {
+  ExecutaPreparada(db, "ROLLBACK PREPARED", gid);
+  TQuery(QStringLiteral("DELETE FROM terva_pec.diario_impressao WHERE gid = :GID"), db)
+      .Bind(QStringLiteral("GID"), gid)
+      .Exec();
+}
+
+// Printed recordings of this connection whose commit is still owed.
+void ConcluiPendentes(QSqlDatabase& db) {
+  QStringList& pendentes = Pendentes()[db.connectionName()];
+  while (!pendentes.isEmpty()) {
+    ConcluiPreparada(db, pendentes.first());
+    qCWarning(logDb).noquote() << "printed recording committed late:" << pendentes.first();
+    pendentes.removeFirst();
+  }
+}
+
 }  // namespace
 
-TGravacaoPesagem::TGravacaoPesagem(TSaidaEtiqueta& saida, QSqlDatabase db)
-    : saida_(saida), db_(std::move(db)), peca_(Q_GravaPeca, db_) {}
+bool TGravacaoPesagem::DuasFases(QSqlDatabase db) {
+  TSessaoGravacao& s = Sessao(db);
+  if (!s.duasFases) {
+    TQuery q(QStringLiteral("SELECT current_setting('max_prepared_transactions')::integer"), db);
+    s.duasFases = q.Open() && q.Value(0).toInt() > 0;
+    static std::once_flag avisado;
+    if (!*s.duasFases)
+      std::call_once(avisado, [] {
+        qCWarning(logDb) << "the server has max_prepared_transactions = 0: each recording commits after its labels, "
+                            "and a station that ends between the two leaves labels without their weighing";
+      });
+  }
+  return *s.duasFases;
+}
+
+TGravacaoPesagem::TGravacaoPesagem(TSaidaEtiqueta& saida, QSqlDatabase db) : saida_(saida), db_(std::move(db)) {}
 
 QList<double> TGravacaoPesagem::DividePeso(double pesoGravar, int quantidade) {
   QList<double> pesos;
@@ -83,7 +236,12 @@ TQuery& TGravacaoPesagem::PreparaPeca(const TPesagemConfirmada& p, int indice, d
   const bool leitor = p.formaEntrada == QLatin1Char('L') || p.formaEntrada == QLatin1Char('A');
   auto id = [](double v) { return v != 0 ? QVariant(v) : NuloNumero(); };
 
-  TQuery& q = peca_;
+  TSessaoGravacao& sessao = Sessoes()[db_.connectionName()];
+  if (!sessao.peca) {
+    sessao.peca = std::make_shared<TQuery>(Q_GravaPeca, db_);
+    sessao.peca->Reutiliza();
+  }
+  TQuery& q = *sessao.peca;
   q.Bind(QStringLiteral("ID_PESAGEM_DESOSSA"), id(idPesagem))
       .Bind(QStringLiteral("PESO"), peso)
       .Bind(QStringLiteral("QUANTIDADE_PECAS"), p.quantidade)
@@ -182,44 +340,301 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
   return resultado;
 }
 
-void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao) {
-  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"), db_)
+void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao, bool daSessao) {
+  TQuery(daSessao
+             ? QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao(:ID_ORDEM_PRODUCAO, :ESPERA_MS)")
+             : QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"),
+         db_)
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao)
       .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
       .Exec();
 }
 
+namespace {
+QString LiberaOrdem(double idOrdemProducao) {
+  return QStringLiteral("SELECT pg_advisory_unlock(%1::bigint)").arg(QString::number(idOrdemProducao, 'f', 0));
+}
+
+// The order's session lock let go on a path that did not prepare.
+void LiberaOrdemSeTomada(QSqlDatabase& db, double idOrdemProducao, bool tomada) {
+  if (!tomada) return;
+  try {
+    TQuery(LiberaOrdem(idOrdemProducao), db).Exec();
+  } catch (const std::exception&) {
+    // A session that is gone holds no lock.
+  }
+}
+}  // namespace
+
+// The order's numbers for the pieces, taken and committed before the
+// recording opens its transaction: no station waits for another one's label.
+void TGravacaoPesagem::ReservaNumeros(const TPesagemConfirmada& p) {
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__reserva_numeros(:ID_ORDEM_PRODUCAO, :QUANTIDADE, "
+                        ":ESPERA_MS)"),
+         db_)
+      .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), p.idOrdemProducao)
+      .Bind(QStringLiteral("QUANTIDADE"), std::max(1, p.quantidade))
+      .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
+      .Exec();
+}
+
+TResultadoGravacao TGravacaoPesagem::Falha(const std::exception& e) const {
+  const auto* banco = dynamic_cast<const EBancoDados*>(&e);
+  const bool esperaEsgotada = banco && banco->SqlState() == QLatin1String("55P03");
+  TResultadoGravacao falha;
+  falha.erro = (esperaEsgotada ? kOrdemEmUso : QString::fromUtf8(e.what())) + QLatin1Char('\r') + kErroConfirmacao;
+  return falha;
+}
+
 TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
   std::optional<TTransacao> transacao;
+  QString gid;
+  QList<QByteArray> etiquetas;
+  TResultadoGravacao resultado;
+  bool ordemDaSessao = false;  // the order's session lock is held
   try {
+    const bool propria = !TransacaoAtiva(db_);
+    if (propria) {
+      Sessao(db_);
+      ConcluiPendentes(db_);
+    }
+    const bool duasFases = propria && DuasFases(db_);
     PontoInterrupcao("antes-transacao");
+    // A two-phase recording holds the order's lock from its numbers to its
+    // label's data and lets it go with its PREPARE: a layout that reads the
+    // order's last weighing reads this one (a station that reserved later
+    // writes a higher number), the remaining-pieces check sees every piece
+    // before it, and no station waits for another one's printer.
+    if (duasFases) {
+      BloqueiaOrdem(p.idOrdemProducao, true);
+      ordemDaSessao = true;
+    }
+    if (propria) ReservaNumeros(p);
     transacao.emplace(db_);
-    BloqueiaOrdem(p.idOrdemProducao);
-    if (verificacao_)
+    if (verificacao_) {
+      if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
       if (std::optional<TRecusaGravacao> recusa = verificacao_()) {
         transacao->Rollback();
+        LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
         TResultadoGravacao recusada;
         recusada.recusa = std::move(recusa);
         return recusada;
       }
-    TResultadoGravacao resultado = GravaPecas(p);
+    }
+    resultado = GravaPecas(p);
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.
     PontoInterrupcao("antes-impressao");
-    if (!resultado.pecas.isEmpty()) saida_.Imprime(p, resultado.pecas, db_);
-    PontoInterrupcao("antes-commit");
-    transacao->Commit();
-    PontoInterrupcao("apos-commit");
-    return resultado;
+    if (!resultado.pecas.isEmpty()) etiquetas = saida_.Monta(p, resultado.pecas, db_);
+    if (!transacao->Dono()) {
+      // A label reading's transaction: its owner commits after the labels.
+      for (const QByteArray& etiqueta : etiquetas) {
+        saida_.Envia(etiqueta);
+        resultado.impresso += etiqueta;
+      }
+      return resultado;
+    }
+    if (etiquetas.isEmpty()) {
+      transacao->Commit();
+      LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
+      return resultado;
+    }
+    if (duasFases) {
+      gid = NovoId(p, ProcessoServidor(db_));
+      PontoInterrupcao("antes-prepare");
+      QString depois = LinhaDiario(gid, p.nomeTerminal, etiquetas.join(), resultado.pecas);
+      if (ordemDaSessao) depois += QStringLiteral("; ") + LiberaOrdem(p.idOrdemProducao);
+      transacao->Prepara(gid, depois);
+      ordemDaSessao = false;
+      PontoInterrupcao("apos-prepare");
+    }
   } catch (const std::exception& e) {
     if (transacao && !transacao->Dono()) throw;
     if (transacao) transacao->Rollback();
-    const auto* banco = dynamic_cast<const EBancoDados*>(&e);
-    const bool esperaEsgotada = banco && banco->SqlState() == QLatin1String("55P03");
-    TResultadoGravacao falha;
-    falha.erro = (esperaEsgotada ? kOrdemEmUso : QString::fromUtf8(e.what())) + QLatin1Char('\r') + kErroConfirmacao;
-    return falha;
+    LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
+    // A PREPARE whose journal row failed leaves the transaction prepared:
+    // nothing of it was printed.
+    if (!gid.isEmpty()) try {
+        DesfazPreparada(db_, gid);
+      } catch (const std::exception&) {
+        // Left prepared without a journal row: the station's start rolls it back.
+      }
+    return Falha(e);
   }
+  return Imprime(gid, etiquetas, std::move(resultado), transacao);
+}
+
+TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QByteArray>& etiquetas,
+                                             TResultadoGravacao resultado, std::optional<TTransacao>& transacao) {
+  if (aviso_) aviso_("imprimindo", resultado.pecas);
+  QString falhaEnvio;
+  for (const QByteArray& etiqueta : etiquetas) {
+    try {
+      saida_.Envia(etiqueta);
+    } catch (const std::exception& e) {
+      falhaEnvio = QString::fromUtf8(e.what());
+      break;
+    }
+    resultado.impresso += etiqueta;
+  }
+  try {
+    if (resultado.impresso.isEmpty()) {
+      // No label went out: nothing of the weighing stays.
+      if (gid.isEmpty())
+        transacao->Rollback();
+      else
+        DesfazPreparada(db_, gid);
+      TResultadoGravacao falha;
+      falha.erro = falhaEnvio + QLatin1Char('\r') + kErroConfirmacao;
+      return falha;
+    }
+    if (aviso_) aviso_("impresso", resultado.pecas);
+    PontoInterrupcao("apos-impressao");
+    if (gid.isEmpty()) {
+      PontoInterrupcao("antes-commit");
+      transacao->Commit();
+    } else {
+      try {
+        ConcluiPreparada(db_, gid);
+      } catch (const EConexaoPerdida&) {
+        // The labels are out and the journal says so: the weighing is owed
+        // to the server, committed by the next recording or the next start.
+        qCWarning(logDb).noquote() << "printed recording left prepared, server away:" << gid;
+        Pendentes()[db_.connectionName()] << gid;
+      }
+    }
+    PontoInterrupcao("apos-commit");
+  } catch (const std::exception& e) {
+    return Falha(e);
+  }
+  if (!falhaEnvio.isEmpty()) resultado.recusa = TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio, 20, {}};
+  return resultado;
+}
+
+// ---- Recovery at a station's start ---------------------------------------------------
+
+namespace {
+
+const QString Q_Preparadas = QStringLiteral(R"(SELECT /*PRG #4802*/ x.gid, d.passo, d.etiqueta,
+       array_to_string(d.caixas, ',') AS caixas, coalesce(d.estacao, '') AS estacao,
+       split_part(x.gid, ':', 2) = :ESTACAO AS propria,
+       x.prepared < now() - make_interval(secs => :LIMITE) AS antiga, array_to_string(d.pesagens, ',') AS pesagens
+  FROM pg_prepared_xacts x
+  LEFT JOIN terva_pec.diario_impressao d ON d.gid = x.gid
+ WHERE x.database = current_database() AND x.gid LIKE 'pesagem:%'
+UNION ALL
+SELECT d.gid, d.passo, d.etiqueta, array_to_string(d.caixas, ','), d.estacao, true, false,
+       array_to_string(d.pesagens, ',')
+  FROM terva_pec.diario_impressao d
+ WHERE d.estacao = :NOME AND d.passo = 'R'
+   AND NOT EXISTS (SELECT 1 FROM pg_prepared_xacts x WHERE x.gid = d.gid)
+ ORDER BY 1)");
+
+// Takes the station's session lock; false when a live session holds it.
+bool TomaEstacao(QSqlDatabase& db, const QString& estacao) {
+  TQuery q(QStringLiteral("SELECT pg_try_advisory_lock(:CLASSE, hashtext(:ESTACAO))"), db);
+  q.Bind(QStringLiteral("CLASSE"), kClasseEstacao).Bind(QStringLiteral("ESTACAO"), estacao);
+  return q.Open() && q.Value(0).toBool();
+}
+
+// Another station is gone when nobody holds its lock.
+bool EstacaoAusente(QSqlDatabase& db, const QString& estacao) {
+  TQuery q(QStringLiteral("SELECT pg_try_advisory_lock(:CLASSE, hashtext(:ESTACAO)) "
+                          "AND pg_advisory_unlock(:CLASSE, hashtext(:ESTACAO))"),
+           db);
+  q.Bind(QStringLiteral("CLASSE"), kClasseEstacao).Bind(QStringLiteral("ESTACAO"), estacao);
+  return q.Open() && q.Value(0).toBool();
+}
+
+void MarcaPasso(QSqlDatabase& db, const QString& gid, const char* passo) {
+  TQuery(QStringLiteral("UPDATE terva_pec.diario_impressao SET passo = :PASSO, data_passo = localtimestamp "
+                        "WHERE gid = :GID"),
+         db)
+      .Bind(QStringLiteral("PASSO"), QString::fromLatin1(passo))
+      .Bind(QStringLiteral("GID"), gid)
+      .Exec();
+}
+
+// The label whose fate is unknown, sent again and marked as a second copy
+// with its boxes; the journal then says the copy went out.
+void ImprimeSegundaVia(QSqlDatabase& db, const QString& gid, const QByteArray& etiqueta, const QString& caixas,
+                       const QString& estacao, const QString& porta) {
+  EscrevePorta(porta, etiqueta);
+  TTransacao marca(db);
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__marca_segunda_via("
+                        "string_to_array(nullif(:CAIXAS, ''), ',')::numeric[], :ESTACAO)"),
+         db)
+      .Bind(QStringLiteral("CAIXAS"), caixas)
+      .Bind(QStringLiteral("ESTACAO"), estacao)
+      .Exec();
+  MarcaPasso(db, gid, "S");
+  marca.Commit();
+}
+
+}  // namespace
+
+QList<TGravacaoResolvida> TGravacaoPesagem::Recupera(QSqlDatabase db, const QString& estacao, const QString& porta,
+                                                     int limiteS) {
+  QList<TGravacaoResolvida> resolvidas;
+  if (!DuasFases(db)) return resolvidas;
+  const bool estacaoLivre = TomaEstacao(db, estacao);
+  struct TPreparada {
+    QString gid, passo, caixas, estacao;
+    QByteArray etiqueta;
+    bool propria = false, antiga = false;
+    QString pesagens;
+  };
+  QList<TPreparada> preparadas;
+  {
+    TQuery q(Q_Preparadas, db);
+    q.Bind(QStringLiteral("ESTACAO"), EstacaoNoId(estacao))
+        .Bind(QStringLiteral("NOME"), estacao)
+        .Bind(QStringLiteral("LIMITE"), limiteS);
+    for (q.Exec(); q.Next();)
+      preparadas << TPreparada{q.Value(0).toString(), q.Value(1).toString(), q.Value(3).toString(),
+                               q.Value(4).toString(), q.Value(2).toByteArray(), q.Value(5).toBool(),
+                               q.Value(6).toBool(), q.Value(7).toString()};
+  }
+  for (const TPreparada& x : preparadas) {
+    // A station's own recordings while no other session of the same name
+    // lives; another station's once it is gone and they are old.
+    const bool resolve = x.propria ? estacaoLivre || x.antiga
+                                   : x.antiga && EstacaoAusente(db, x.estacao.isEmpty() ? x.gid : x.estacao);
+    if (!resolve) continue;
+    TGravacaoResolvida r{x.gid, x.estacao, {}, TGravacaoResolvida::Desfeita, {}};
+    for (const QString& id : x.pesagens.split(QLatin1Char(','), Qt::SkipEmptyParts)) r.pesagens << id.toDouble();
+    const bool ainda = Existe(db, QStringLiteral("SELECT 1 FROM pg_prepared_xacts WHERE gid = :GID"), x.gid);
+    if (x.passo.isEmpty()) {
+      ExecutaPreparada(db, "ROLLBACK PREPARED", x.gid);
+    } else if (x.passo == QLatin1String("P")) {
+      ExecutaPreparada(db, "COMMIT PREPARED", x.gid);
+      r.acao = TGravacaoResolvida::Confirmada;
+    } else {
+      // Being printed when the station ended: the box stays, with its label again.
+      if (x.passo == QLatin1String("I")) MarcaPasso(db, x.gid, "R");
+      PontoInterrupcao("recuperacao");
+      if (ainda) ExecutaPreparada(db, "COMMIT PREPARED", x.gid);
+      r.acao = TGravacaoResolvida::Reimpressa;
+      try {
+        ImprimeSegundaVia(db, x.gid, x.etiqueta, x.caixas, x.estacao.isEmpty() ? estacao : x.estacao, porta);
+      } catch (const EFalhaPorta& e) {
+        r.erro = e.Mensagem();
+      }
+    }
+    qCWarning(logDb).noquote() << "prepared recording" << x.gid << "resolved:"
+                               << (r.acao == TGravacaoResolvida::Desfeita     ? "rolled back, never printed"
+                                   : r.acao == TGravacaoResolvida::Confirmada ? "committed, printed"
+                                                                              : "committed, label printed again")
+                               << r.erro;
+    resolvidas << r;
+  }
+  TQuery(QStringLiteral("DELETE FROM terva_pec.diario_impressao d WHERE d.estacao = :ESTACAO AND d.passo <> 'R' "
+                        "AND d.data_passo < localtimestamp - interval '1 day' "
+                        "AND NOT EXISTS (SELECT 1 FROM pg_prepared_xacts x WHERE x.gid = d.gid)"),
+         db)
+      .Bind(QStringLiteral("ESTACAO"), estacao)
+      .Exec();
+  return resolvidas;
 }
 
 TSaidaEtiquetaPorta::TSaidaEtiquetaPorta(QString porta) : porta_(std::move(porta)) {}
@@ -234,9 +649,14 @@ QByteArray TSaidaEtiquetaPorta::Trabalho(const TPesagemConfirmada& pesagem, cons
   return dados;
 }
 
-void TSaidaEtiquetaPorta::Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase&) {
+QList<QByteArray> TSaidaEtiquetaPorta::Monta(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas,
+                                             QSqlDatabase&) {
+  return {Trabalho(pesagem, pecas)};
+}
+
+void TSaidaEtiquetaPorta::Envia(const QByteArray& etiqueta) {
   try {
-    EscrevePorta(porta_, Trabalho(pesagem, pecas));
+    EscrevePorta(porta_, etiqueta);
   } catch (const EFalhaPorta& e) {
     throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem()));
   }

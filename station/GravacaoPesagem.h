@@ -2,8 +2,8 @@
 // The recording of a confirmed weighing, without widgets: the screen (and the
 // benchmarks, the load tool and the kill tests) fill a TPesagemConfirmada, the
 // recorder writes its pieces in one transaction on the module's connection,
-// hands them to the label output and commits only after the labels reached
-// the printer. The screen only shows what comes back.
+// builds their labels, prepares the transaction, sends the labels and commits
+// only after the printer took them. The screen only shows what comes back.
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -105,19 +105,24 @@ struct TResultadoGravacao {
   QList<TPecaGravada> pecas;             // committed (with their labels printed)
   std::optional<TRecusaGravacao> recusa;  // the loop stopped here; the pieces before it stay
   QString erro;                           // the confirmation failed and nothing stays
+  QByteArray impresso;                    // the bytes the printer took
   bool Falhou() const { return !erro.isEmpty(); }
 };
 
-// The label output of a confirmation: builds the label text of the recorded
-// pieces and writes it to the printer, inside the confirmation's transaction
-// (so it reads the new rows). Raises when the printer was not written; the
-// weighing is then rolled back. A label it chooses not to print (no layout,
-// an inactive layout) is its own message to the operator, not a failure: the
-// weighing stays.
+// The label output of a confirmation, in two steps: the labels of the
+// recorded pieces are built inside the confirmation's transaction (they read
+// the new rows), then sent one by one once the transaction is prepared. A
+// label it chooses not to print (no layout, an inactive layout) is refused
+// before the recording starts, not here.
 class TSaidaEtiqueta {
  public:
   virtual ~TSaidaEtiqueta() = default;
-  virtual void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) = 0;
+  // The labels in the order they print; raises when one cannot be built
+  // (the weighing then rolls back, and nothing was sent).
+  virtual QList<QByteArray> Monta(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas,
+                                  QSqlDatabase& db) = 0;
+  // One label; raises with the operator's text unless the printer took every byte.
+  virtual void Envia(const QByteArray& etiqueta) = 0;
 };
 
 // The labels of a confirmation as one job of one line per piece
@@ -128,16 +133,38 @@ class TSaidaEtiqueta {
 class TSaidaEtiquetaPorta : public TSaidaEtiqueta {
  public:
   explicit TSaidaEtiquetaPorta(QString porta);
-  void Imprime(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override;
+  QList<QByteArray> Monta(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override;
+  void Envia(const QByteArray& etiqueta) override;
   static QByteArray Trabalho(const TPesagemConfirmada& pesagem, const QList<TPecaGravada>& pecas);
 
  private:
   QString porta_;
 };
 
+// Told right before the labels go to the printer and right after it took
+// them ("imprimindo", "impresso"): the record a load or kill run keeps.
+using TAvisoImpressao = std::function<void(const char* passo, const QList<TPecaGravada>& pecas)>;
+
+// What a starting station did with one recording left prepared.
+struct TGravacaoResolvida {
+  QString gid;
+  QString estacao;
+  QList<double> pesagens;  // the weighings of the recording, as the journal holds them
+  enum TAcao { Confirmada, Reimpressa, Desfeita } acao = Desfeita;
+  QString erro;  // the second copy did not print: it is tried again at the next start
+};
+
+// A prepared recording older than this, of a station that is gone, is
+// resolved by whichever station starts.
+inline constexpr int kLimitePreparadaS = 120;
+
 // Texts of the confirmation's error box.
 inline const QString kTituloErroConfirmacao = QStringLiteral(".:: Erro ::.");
 inline const QString kErroConfirmacao = QStringLiteral("Problemas ao confirmar processo. Processo cancelado!");
+// The operator's text when a label of the confirmation went out and a later
+// one did not: the weighing stays with the labels printed.
+inline const QString kEtiquetaIncompleta =
+    QStringLiteral("A pesagem foi gravada, mas nem todas as etiquetas foram impressas: ");
 // The operator's text when the wait for another station's lock ran out.
 inline const QString kOrdemEmUso = QStringLiteral(
     "Outra estação está gravando nesta Ordem de Produção. Aguarde alguns segundos e confirme novamente.");
@@ -157,13 +184,27 @@ class TGravacaoPesagem {
   // The server's clock stands in for DataHoraServidor unless a time is set
   // here (tests and replays).
   void DefineHoraServidor(std::optional<QDateTime> hora) { horaServidor_ = std::move(hora); }
+  void DefineAvisoImpressao(TAvisoImpressao aviso) { aviso_ = std::move(aviso); }
 
   // One confirmation: its own transaction (or the one a label reading holds
-  // open), the pieces, the labels, the commit. Never raises for a database or
-  // printer failure: the result carries the error text and nothing stays.
-  // Inside a transaction owned by someone else the failure is raised instead,
-  // so the owner rolls back.
+  // open), the pieces, the labels built, the transaction prepared, the labels
+  // sent, then COMMIT PREPARED; ROLLBACK PREPARED when no label went out. A
+  // print journal outside the transaction says what reached the printer, for
+  // Recupera. Without prepared transactions on the server the commit follows
+  // the labels. Never raises for a database or printer failure: the result
+  // carries the error text and nothing stays. Inside a transaction owned by
+  // someone else the failure is raised instead, so the owner rolls back.
   TResultadoGravacao Grava(const TPesagemConfirmada& pesagem);
+
+  // At a station's start: the recordings this station left prepared, and
+  // those of stations that are gone, prepared longer than `limiteS`. Printed
+  // -> committed; being printed (fate unknown) -> committed and the label
+  // sent again to `porta`, its boxes marked as a second copy; never printed
+  // -> rolled back. Raises only when the server cannot be reached.
+  static QList<TGravacaoResolvida> Recupera(QSqlDatabase db, const QString& estacao, const QString& porta,
+                                            int limiteS = kLimitePreparadaS);
+  // Whether the server takes prepared transactions (max_prepared_transactions > 0).
+  static bool DuasFases(QSqlDatabase db);
 
   // The loop over pieces only, in the caller's transaction.
   TResultadoGravacao GravaPecas(const TPesagemConfirmada& pesagem);
@@ -177,12 +218,19 @@ class TGravacaoPesagem {
   TQuery& PreparaPeca(const TPesagemConfirmada& p, int indice, double peso, double idPesagem,
                       const QList<TPecaGravada>& anteriores);
 
-  void BloqueiaOrdem(double idOrdemProducao);
+  // The order's lock to the end of the transaction, or (daSessao) until
+  // the recording releases it at its PREPARE.
+  void BloqueiaOrdem(double idOrdemProducao, bool daSessao);
+  void ReservaNumeros(const TPesagemConfirmada& p);
+  TResultadoGravacao Falha(const std::exception& e) const;
+  // Sends the labels of a prepared recording and settles it.
+  TResultadoGravacao Imprime(const QString& gid, const QList<QByteArray>& etiquetas, TResultadoGravacao resultado,
+                             std::optional<TTransacao>& transacao);
 
   TSaidaEtiqueta& saida_;
   QSqlDatabase db_;
   std::optional<QDateTime> horaServidor_;
   int esperaBloqueioMs_ = 0;
   TVerificacao verificacao_;
-  TQuery peca_;
+  TAvisoImpressao aviso_;
 };

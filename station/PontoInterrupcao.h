@@ -8,21 +8,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 inline void PontoInterrupcao(const char* nome) {
   struct TAlvo {
     std::string nome;
     long vez = 0;
   };
-  static TAlvo alvo = [] {
-    TAlvo a;
-    if (const char* valor = std::getenv("DEBONING_KILL_AT")) {
-      const char* dois = std::strchr(valor, ':');
-      a.nome = dois ? std::string(valor, dois) : std::string(valor);
-      a.vez = dois ? std::strtol(dois + 1, nullptr, 10) : 1;
+  // "name:n", or several of them separated by commas (a recording killed at
+  // one moment and the recovery after it at another).
+  static std::vector<TAlvo> alvos = [] {
+    std::vector<TAlvo> lista;
+    const char* valor = std::getenv("DEBONING_KILL_AT");
+    for (std::string resto = valor ? valor : ""; !resto.empty();) {
+      const size_t virgula = resto.find(',');
+      const std::string item = resto.substr(0, virgula);
+      resto = virgula == std::string::npos ? std::string() : resto.substr(virgula + 1);
+      const size_t dois = item.find(':');
+      TAlvo a;
+      a.nome = item.substr(0, dois);
+      a.vez = dois == std::string::npos ? 1 : std::strtol(item.c_str() + dois + 1, nullptr, 10);
+      if (!a.nome.empty()) lista.push_back(a);
     }
-    return a;
+    return lista;
   }();
-  if (alvo.nome.empty() || alvo.nome != nome) return;
-  if (--alvo.vez <= 0) std::raise(SIGKILL);
+  for (TAlvo& alvo : alvos)
+    if (alvo.nome == nome && --alvo.vez <= 0) std::raise(SIGKILL);
 }

@@ -29,10 +29,12 @@
 #include "framework/Sons.h"
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
+#include "host/Log.h"
 #include "host/Query.h"
 #include "host/U_TERVA.h"
 #include "scale/U_RotinaBalanca.h"
 #include "station/EstadoDispositivos.h"
+#include "station/GravacaoPesagem.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossa.h"
@@ -186,6 +188,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   utiliza_controle_producao = ParametroProducao("UTILIZA_CONTROLE_PRODUCAO").toInt();
 
   nomeTerminal = NomeTerminal();
+  ResolveGravacoesPreparadas();
   qryBalanca->Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa()).Bind(QStringLiteral("ESTACAO"), lista.NomeTerminal);
   qryBalanca->Open();
   {
@@ -255,6 +258,21 @@ void TF_PesagemDesossaDetalhe::FormShow() {
                             lista.Q_Parametros->Valor(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1;
   pnlParar->setVisible(utilizaControleParadas_);
   pnlDadosEspecie->setVisible(Ordem("ORIGEM").toString() != QLatin1String("I"));
+}
+
+// What this station (or a station that is gone) left prepared when it last
+// ended is settled before the first weighing: a weighing whose label was
+// printed stays, one whose label's fate is unknown stays with its label
+// printed again on this station's printer, one that never printed goes.
+void TF_PesagemDesossaDetalhe::ResolveGravacoesPreparadas() {
+  try {
+    for (const TGravacaoResolvida& r : TGravacaoPesagem::Recupera(DataBase(), nomeTerminal, PortaImpressora()))
+      if (!r.erro.isEmpty())
+        qCWarning(logPrint).noquote() << "second copy of" << r.gid << "not printed, tried again at the next start:" << r.erro;
+  } catch (const std::exception& e) {
+    // The server is away: the next start settles them.
+    qCWarning(logDb).noquote() << "prepared recordings not resolved:" << e.what();
+  }
 }
 
 void TF_PesagemDesossaDetalhe::AplicaFormaEntradaInicial() {

@@ -265,6 +265,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
 
   // Set-up.
   void AplicaFormaEntradaInicial();
+  void ResolveGravacoesPreparadas();
   void AplicaPermissoes();
   void AplicaReclassificacao();
   void AbreEnderecamento();

@@ -52,6 +52,7 @@ struct TLinhaEtiqueta {
 struct TRegistros {
   QList<TLinhaEtiqueta> etiquetas;  // every whole label of every job
   QHash<qint64, QString> diario;    // weighing id -> the last step journaled
+  QHash<qint64, int> segundasVias;  // weighing id -> second copies a station's start printed
   qint64 trabalhos = 0;
   qint64 parciais = 0;
 };
@@ -89,7 +90,12 @@ void LeDiario(const QString& caminho, TRegistros& r) {
   for (const QByteArray& linha : f.readAll().split('\n')) {
     const QList<QByteArray> campos = linha.split(' ');
     if (campos.size() < 2) continue;
-    for (qint64 id : Ids(campos[1])) r.diario[id] = QString::fromUtf8(campos[0]);
+    const bool segundaVia = campos[0] == "segunda-via";
+    for (qint64 id : Ids(campos[1]))
+      if (segundaVia)
+        ++r.segundasVias[id];
+      else
+        r.diario[id] = QString::fromUtf8(campos[0]);
   }
 }
 
@@ -163,9 +169,13 @@ TVerificacao Etiquetas(const QHash<qint64, TPesagemNoBanco>& pesagens, const TRe
     const qint64 vezes = a.daPesagem.value(it.key()).size();
     if (vezes == 0) Falha(v, QStringLiteral("weighing %1 (order %2, box %3, %4 kg) has no label")
                                  .arg(it.key()).arg(it->ordem).arg(it->caixa).arg(it->peso));
-    if (vezes > 1 && !orfasPermitidas)
+    // A second copy the station's start printed is the one extra label allowed.
+    const qint64 segundas = std::min<qint64>(std::max<qint64>(vezes - 1, 0), r.segundasVias.value(it.key()));
+    orfas.segundasVias += segundas;
+    const qint64 alem = vezes - 1 - segundas;
+    if (alem > 0 && !orfasPermitidas)
       Falha(v, QStringLiteral("weighing %1 printed %2 times").arg(it.key()).arg(vezes));
-    if (vezes > 1) semPesagem += vezes - 1;
+    if (alem > 0) semPesagem += alem;
   }
   // What the journals say was printed for weighings that never committed.
   for (auto it = r.diario.begin(); it != r.diario.end(); ++it) {
@@ -230,6 +240,7 @@ QString TResultadoInvariantes::Texto() const {
   t += QStringLiteral("label printed, weighing rolled back: %1 after the label reached the printer (print -> commit "
                       "window), %2 while the printer was taking it, %3 unexplained; jobs with no whole label: %4\n")
            .arg(orfas.aposImpressao).arg(orfas.durantImpressao).arg(orfas.semDiario).arg(orfas.trabalhosParciais);
+  t += QStringLiteral("labels printed again as a second copy by a station's start: %1\n").arg(orfas.segundasVias);
   return t;
 }
 

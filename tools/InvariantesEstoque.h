@@ -32,6 +32,7 @@ struct TEtiquetasOrfas {
   qint64 durantImpressao = 0;  // journal says printing: killed while the printer was taking the label
   qint64 semDiario = 0;        // more labels than the journals explain: a fault
   qint64 trabalhosParciais = 0;  // jobs cut short (printer dropped, station killed mid-write), no whole line
+  qint64 segundasVias = 0;       // labels printed again by a station's start, its first one's fate unknown
 };
 
 struct TResultadoInvariantes {

@@ -102,8 +102,11 @@ struct TOpcoesEstacao {
   QString pasta;
   int pesagens = 25;
   int intervaloMs = 20;
+  bool faseAleatoria = false;   // start somewhere within the first piece's period
   QStringList falhaImpressora;  // printer-sim's failure switches
 };
+
+QString Terminal(int numero) { return QStringLiteral("LOAD-%1").arg(numero, 3, 10, QLatin1Char('0')); }
 
 // One line per step, written straight to the file so a killed station leaves
 // every line it wrote.
@@ -124,6 +127,21 @@ class TDiario {
  private:
   int fd_;
 };
+
+// What the station left prepared when it last ended, resolved as a station
+// does at its start; a label printed again is journaled as a second copy.
+void Recupera(QSqlDatabase& db, int numero, const QString& porta, TDiario& diario) {
+  for (const TGravacaoResolvida& r : TGravacaoPesagem::Recupera(db, Terminal(numero), porta)) {
+    if (r.acao != TGravacaoResolvida::Reimpressa || !r.erro.isEmpty()) continue;
+    QList<TPecaGravada> pecas;
+    for (double id : r.pesagens) {
+      TPecaGravada peca;
+      peca.idPesagemDesossa = id;
+      pecas << peca;
+    }
+    diario.Escreve("segunda-via", pecas);
+  }
+}
 
 using TRelogio = std::chrono::steady_clock;
 
@@ -216,7 +234,7 @@ TInstantaneoConfirmacao Instantaneo(const TOpcoesEstacao& o, const TPlantaCarga&
   e.pesagem.idParametroLote = 1;
   e.pesagem.idEnderecoAlmoxarifado = 101;
   e.pesagem.usuario = QStringLiteral("TERVA");
-  e.pesagem.nomeTerminal = QStringLiteral("LOAD-%1").arg(o.numero, 3, 10, QLatin1Char('0'));
+  e.pesagem.nomeTerminal = Terminal(o.numero);
   e.pesagem.dataDesossa = QDate::currentDate();
   e.etiquetaDestino.dataProducao = QDate::currentDate().startOfDay();
   e.etiquetaLinha = planta.etiquetaLinha;
@@ -236,6 +254,7 @@ class TEstacao {
     IniciaSimuladores();
     planta_ = LePlanta(db_);
     porta_ = QStringLiteral("tcp://127.0.0.1:%1").arg(portaImpressora_);
+    Recupera(db_, o_.numero, porta_, diario_);
     // The journal around the printer, and the moment the printer had taken the label.
     unidade_.DefineDiarioImpressao([this](const char* passo, const QList<TPecaGravada>& pecas) {
       diario_.Escreve(passo, pecas);
@@ -281,6 +300,9 @@ class TEstacao {
   int Executa() {
     contador_ = std::make_unique<TContadorIdasVoltas>(
         db_, QDir(o_.pasta).filePath(QStringLiteral("trace-%1-%2.txt").arg(o_.numero).arg(::getpid())));
+    // Stations of a plant never start in step: each one's first piece
+    // comes at its own moment within a piece's period.
+    if (o_.faseAleatoria) QThread::msleep(QRandomGenerator::global()->bounded(2 * o_.intervaloMs + 1));
     if (!balanca_->Abre()) Falha(QStringLiteral("the scale did not open"));
     std::printf("pronto %d\n", o_.numero);
     std::fflush(stdout);
@@ -378,6 +400,22 @@ class TEstacao {
   std::vector<double> commitsEm_;  // ms since the epoch of each commit
 };
 
+// A station started only to resolve what it left prepared, with a printer of its own.
+int RecuperaEstacao(const TOpcoesEstacao& o) {
+  QSqlDatabase db = Conecta(QStringLiteral("recuperacao"), o.banco, QStringLiteral("terva"));
+  ExecutaSql(db, QStringLiteral("select terva.set_nls_parameters()"));
+  ExecutaSql(db, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
+  auto impressora = Simulador(QStringLiteral("printer-sim"),
+                              {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"),
+                               QDir(o.pasta).filePath(QStringLiteral("jobs-%1-%2").arg(o.numero).arg(::getpid()))});
+  const quint16 porta = PortaTcp(*impressora);
+  TDiario diario(QDir(o.pasta).filePath(QStringLiteral("diario-%1-%2.txt").arg(o.numero).arg(::getpid())));
+  Recupera(db, o.numero, QStringLiteral("tcp://127.0.0.1:%1").arg(porta), diario);
+  impressora->kill();
+  impressora->waitForFinished(3000);
+  return 0;
+}
+
 // ---------------------------------------------------------------- coordinator
 
 double Percentil(std::vector<double> v, double p) {
@@ -440,6 +478,25 @@ void ApagaBanco(const QString& nome) {
   QSqlDatabase::removeDatabase(QStringLiteral("admin"));
 }
 
+void RecuperaMortas(const QString& pasta, const QString& banco, size_t estacoes) {
+  for (size_t i = 1; i <= estacoes; ++i)
+    for (int vez = 1; vez <= 3; ++vez) {
+      QProcess recuperacao;
+      recuperacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      if (vez > 1) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("DEBONING_KILL_AT"));
+        recuperacao.setProcessEnvironment(ambiente);
+      }
+      recuperacao.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--station"), QString::number(i), QStringLiteral("--db"), banco,
+                         QStringLiteral("--dir"), pasta, QStringLiteral("--recover")});
+      recuperacao.waitForFinished(-1);
+      if (recuperacao.exitStatus() == QProcess::NormalExit && recuperacao.exitCode() == 0) break;
+      std::printf("recovery of station %zu ended abruptly (attempt %d)\n", i, vez);
+    }
+}
+
 int Coordena(const QCommandLineParser& p) {
   const int estacoes = p.value(QStringLiteral("stations")).toInt();
   if (estacoes < 1) Falha(QStringLiteral("--stations needs a number >= 1"));
@@ -450,12 +507,17 @@ int Coordena(const QCommandLineParser& p) {
     Falha(QStringLiteral("give --db NAME or --template NAME (bash scripts/db.sh template prints it)"));
   const QString banco = bancoProprio ? CopiaModelo(p.value(QStringLiteral("template"))) : p.value(QStringLiteral("db"));
 
+  // Two frames free a weighing: a rate of N pieces a minute is a frame every 30000/N ms.
+  const int intervalo = p.isSet(QStringLiteral("rate"))
+                            ? std::max(1, 30000 / std::max(1, p.value(QStringLiteral("rate")).toInt()))
+                            : p.value(QStringLiteral("interval")).toInt();
   std::vector<std::unique_ptr<QProcess>> filhos;
   for (int i = 1; i <= estacoes; ++i) {
     QStringList argumentos{QStringLiteral("--station"), QString::number(i), QStringLiteral("--db"), banco,
                            QStringLiteral("--dir"), pasta};
     argumentos << QStringLiteral("--weighings") << p.value(QStringLiteral("weighings")) << QStringLiteral("--interval")
-               << p.value(QStringLiteral("interval"));
+               << QString::number(intervalo);
+    if (p.isSet(QStringLiteral("rate"))) argumentos << QStringLiteral("--random-phase");
     if (p.isSet(QStringLiteral("printer-fault")))
       argumentos << QStringLiteral("--printer-fault") << p.value(QStringLiteral("printer-fault"));
     auto filho = std::make_unique<QProcess>();
@@ -499,6 +561,10 @@ int Coordena(const QCommandLineParser& p) {
     }
   }
 
+  // A station killed on purpose is started again, as its operator would:
+  // its start resolves what it left prepared (itself killed once more when
+  // the run asks for a kill during the recovery).
+  if (t.mortas > 0) RecuperaMortas(pasta, banco, filhos.size());
   std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d, stations failed %d\n",
               t.estacoes, qPrintable(banco), t.pecas, t.falhas, t.mortas, t.semResultado);
   if (t.pecas > 0) {
@@ -506,10 +572,10 @@ int Coordena(const QCommandLineParser& p) {
     const double segundos = double(t.fim - t.inicio) / 1000.0;
     std::printf("throughput %.1f weighings/s over %.2f s; %.1f weighings/s while every station was weighing\n",
                 t.pecas / segundos, segundos, VazaoComTodas(t));
-    std::printf("latency stable frame -> label bytes at printer-sim: p50 %.2f ms, p99 %.2f ms\n",
-                Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99));
-    std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms\n", Percentil(t.ateCommit, 0.5),
-                Percentil(t.ateCommit, 0.99));
+    std::printf("latency stable frame -> label bytes at printer-sim: p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n",
+                Percentil(t.ateEtiqueta, 0.5), Percentil(t.ateEtiqueta, 0.99), Percentil(t.ateEtiqueta, 0.999));
+    std::printf("latency stable frame -> commit: p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n", Percentil(t.ateCommit, 0.5),
+                Percentil(t.ateCommit, 0.99), Percentil(t.ateCommit, 0.999));
     std::printf("database round trips per weighing %.2f (libpq protocol trace of each station's first %d weighings: "
                 "Sync and Query messages)\n",
                 t.pecasAmostra ? double(t.idas) / t.pecasAmostra : 0.0, kAmostraIdas);
@@ -544,8 +610,10 @@ int main(int argc, char** argv) {
       "Exits 1 when an invariant fails (or a station failed or died unexpectedly), 2 on a set-up error.\n"
       "The scale gives a Picanha (order 1) and a Traseiro quartered automatically (order 15) in turns, of the demo "
       "plant; terminals are named LOAD-NNN.\n"
-      "DEBONING_KILL_AT=name:n kills a station at the n-th passage of a named moment of the recording "
-      "(antes-transacao, antes-bloco, apos-bloco, antes-impressao, antes-commit, apos-commit)."));
+      "DEBONING_KILL_AT=name:n[,name:n] kills a station at the n-th passage of a named moment of the recording "
+      "(antes-transacao, antes-bloco, apos-bloco, antes-impressao, antes-prepare, apos-prepare, apos-impressao, "
+      "antes-commit-preparado, apos-commit; antes-commit without prepared transactions) or of the recovery at its "
+      "start (recuperacao). A killed station is started again to resolve what it left prepared."));
   p.addHelpOption();
   p.addOptions({
       {QStringLiteral("stations"), QStringLiteral("Stations (default 4)."), QStringLiteral("n"), QStringLiteral("4")},
@@ -566,7 +634,12 @@ int main(int argc, char** argv) {
       {QStringLiteral("allow-kills"), QStringLiteral("Stations killed on purpose: a label whose weighing the kill rolled "
                                                      "back is reported, not failed.")},
       {QStringLiteral("allow-failures"), QStringLiteral("Recordings that fail (printer faults) do not fail the run.")},
+      {QStringLiteral("rate"), QStringLiteral("Pieces per station per minute, each station starting at a random "
+                                              "phase (instead of --interval)."),
+       QStringLiteral("n")},
       {QStringLiteral("station"), QStringLiteral("Internal: run as station N."), QStringLiteral("n")},
+      {QStringLiteral("random-phase"), QStringLiteral("Internal: start at a random phase.")},
+      {QStringLiteral("recover"), QStringLiteral("Internal: only resolve what station N left prepared.")},
   });
   p.process(app);
   if (!p.isSet(QStringLiteral("station"))) return Coordena(p);
@@ -577,6 +650,8 @@ int main(int argc, char** argv) {
   o.pasta = QDir(p.value(QStringLiteral("dir"))).absolutePath();
   o.pesagens = p.value(QStringLiteral("weighings")).toInt();
   o.intervaloMs = p.value(QStringLiteral("interval")).toInt();
+  o.faseAleatoria = p.isSet(QStringLiteral("random-phase"));
+  if (p.isSet(QStringLiteral("recover"))) return RecuperaEstacao(o);
   if (p.isSet(QStringLiteral("printer-fault"))) {
     const QStringList falha = p.value(QStringLiteral("printer-fault")).split(QLatin1Char('='));
     o.falhaImpressora << QStringLiteral("--") + falha.first();

@@ -337,7 +337,12 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
                    36.0);
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("select terva_ven.peso_bruto_produto(201, 1, 1)")).toDouble(), 0.67);
   // Oracle's TO_CHAR with the separators of its third argument, for every
-  // argument type a layout query hands it; literal '.' and ',' stay as written.
+  // argument type a layout query hands it; literal '.' and ',' stay as written;
+  // the same text whatever number and time locale the session runs under.
+  for (const char* localidade : {"C", "pt_BR.UTF-8"}) {
+  SCOPED_TRACE(localidade);
+  TTestDatabase::Executa(db, QStringLiteral("set lc_numeric = '%1'").arg(QLatin1String(localidade)));
+  TTestDatabase::Executa(db, QStringLiteral("set lc_time = '%1'").arg(QLatin1String(localidade)));
   for (const auto& [expressao, esperado] : {
            std::pair{"1234.5, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''", "1.234,50"},
            std::pair{"1234.5::float8, 'FM9G990D000', 'nls_numeric_characters = '',.'''", "1.234,500"},
@@ -345,11 +350,15 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
            std::pair{"(-7)::integer, 'FM990D0', 'NLS_NUMERIC_CHARACTERS='',.'''", "-7,0"},
            std::pair{"1234.5, 'FM9,990.00', 'NLS_NUMERIC_CHARACTERS='',.'''", "1,234.50"},
            std::pair{"1234.5, 'FM9G990D00', null", "1,234.50"},
+           std::pair{"-1234.5, 'FMSG9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''", "-1.234,50"},
            std::pair{"null::numeric, 'FM9G990D00', 'NLS_NUMERIC_CHARACTERS='',.'''", "(null)"}}) {
     SCOPED_TRACE(expressao);
     const QVariant valor = Valor(QStringLiteral("select to_char(%1)").arg(QLatin1String(expressao)));
     EXPECT_EQ(valor.isNull() ? QStringLiteral("(null)") : valor.toString(), QLatin1String(esperado));
   }
+  }
+  TTestDatabase::Executa(db, QStringLiteral("reset lc_numeric"));
+  TTestDatabase::Executa(db, QStringLiteral("reset lc_time"));
   // The layouts' formats are folded when their query is planned, never
   // interpreted for every value: the plan holds the built-in to_char.
   {
@@ -358,7 +367,7 @@ TEST_F(Rotinas, CompanyRightsShiftsDestinationsAndOracleHelpers) {
                                           "'NLS_NUMERIC_CHARACTERS='',.''') from generate_series(1, 2) x")));
     QString texto;
     while (plano.next()) texto += plano.value(0).toString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("translate(to_char((x)::numeric, 'FM9G990.00'::text)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("translate(to_char((x)::numeric, 'FM9,990.00'::text)"))) << texto.toStdString();
   }
   // Windows port names are kept in upper case; device paths keep their case.
   for (const auto& [dada, gravada] : {std::pair{" com3 ", "COM3"}, std::pair{"/dev/ttyUSB0", "/dev/ttyUSB0"}}) {

@@ -24,21 +24,6 @@ TPesagemConfirmada QuarteioAutomatico() {
   return PesagemDemo(QLatin1Char('B'), 15, 101, 61.5, QStringLiteral("FALHAS"));
 }
 
-// The label output of the station in front of another, so a test can act at
-// the moment the block is written and the label is due.
-class TSaidaComAcao : public TSaidaEtiqueta {
- public:
-  TSaidaComAcao(TSaidaEtiqueta& saida, std::function<void()> acao) : saida_(saida), acao_(std::move(acao)) {}
-  void Imprime(const TPesagemConfirmada& p, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
-    acao_();
-    saida_.Imprime(p, pecas, db);
-  }
-
- private:
-  TSaidaEtiqueta& saida_;
-  std::function<void()> acao_;
-};
-
 class GravacaoFalhas : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,32 +86,6 @@ TEST_F(GravacaoFalhas, ImpressoraQueRecusaCortaOuTravaNaoDeixaPesagem) {
     EXPECT_FALSE(depois.Falhou()) << depois.erro.toStdString();
     EXPECT_EQ(Contagens().first(), antes.first() + 1);
   }
-}
-
-// The server ends the station's session after the block wrote the piece and
-// before the label and the commit: the recorder reports it, raises nothing,
-// and the server kept nothing of it.
-TEST_F(GravacaoFalhas, SessaoEncerradaPeloServidorNoMeioDaConfirmacaoNaoDeixaPesagem) {
-  const int backend = TTestDatabase::Valor(modulo_->Host(), QStringLiteral("select pg_backend_pid()")).toInt();
-  TSaidaEtiquetaPorta arquivo(QStringLiteral("file:") + pasta_.filePath(QStringLiteral("etiqueta.txt")));
-  bool encerrada = false;
-  TSaidaComAcao saida(arquivo, [&] {
-    encerrada = TTestDatabase::Valor(admin_, QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend)).toBool();
-  });
-  TGravacaoPesagem gravacao(saida, modulo_->Host());
-  const QList<int> antes = Contagens();
-
-  TResultadoGravacao r;
-  EXPECT_NO_THROW(r = gravacao.Grava(QuarteioAutomatico()));
-
-  EXPECT_TRUE(encerrada);
-  ASSERT_TRUE(r.Falhou());
-  EXPECT_TRUE(r.erro.endsWith(kErroConfirmacao)) << r.erro.toStdString();
-  EXPECT_EQ(Contagens(), antes);
-  // Nothing half-written waits in the server either.
-  EXPECT_EQ(TTestDatabase::Valor(admin_, QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(backend))
-                .toInt(),
-            0);
 }
 
 }  // namespace

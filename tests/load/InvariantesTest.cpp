@@ -12,6 +12,7 @@
 #include "labels/EtiquetaPesagem.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/support/TestDatabase.h"
+#include "labels/SaidaImpressora.h"
 #include "tools/InvariantesEstoque.h"
 #include "tests/support/PesagemDemo.h"
 
@@ -21,9 +22,10 @@ namespace {
 class TSaidaLayoutLinha : public TSaidaEtiqueta {
  public:
   explicit TSaidaLayoutLinha(QString porta) : porta_(std::move(porta)) {}
-  void Imprime(const TPesagemConfirmada& p, const QList<TPecaGravada>&, QSqlDatabase& db) override {
-    ImprimirEtiquetaLayoutLinha(db, {7, 1, QStringLiteral("Caixa"), p.idOrdemProducao}, porta_);
+  QList<QByteArray> Monta(const TPesagemConfirmada& p, const QList<TPecaGravada>&, QSqlDatabase& db) override {
+    return {EtiquetaLayoutLinha(db, {7, 1, QStringLiteral("Caixa"), p.idOrdemProducao})};
   }
+  void Envia(const QByteArray& etiqueta) override { EnviarBytesAnsi(etiqueta, porta_); }
 
  private:
   QString porta_;

@@ -215,9 +215,10 @@ TEST_F(ConfirmacaoUnidade, ALayoutThatYieldsNoLabelRollsTheWeighingBack) {
 }
 
 // A station whose layout is missing is refused before it takes the order's
-// lock, so another station records at once; a station that does hold the
-// lock (its printer stalled) keeps the other one waiting at most the bound,
-// which then gets a message instead of freezing.
+// lock, so another station records at once; a session that holds the order's
+// numbering (a transaction that took a number without reserving it) keeps
+// the other one waiting at most the bound, which then gets a message instead
+// of freezing.
 TEST_F(ConfirmacaoUnidade, ASecondStationWaitsAtMostTheLockTimeout) {
   TInstantaneoConfirmacao semLayout = Pronto();
   semLayout.etiquetaLinha->idLayout = QVariant();
@@ -233,7 +234,7 @@ TEST_F(ConfirmacaoUnidade, ASecondStationWaitsAtMostTheLockTimeout) {
   }
 
   TTestDatabase::Executa(outra, QStringLiteral("begin"));
-  TTestDatabase::Executa(outra, QStringLiteral("select terva_pec.pkg_pesagem_desossa__bloqueia_ordem(1, null)"));
+  TTestDatabase::Executa(outra, QStringLiteral("select terva_pec.pkg_pesagem_desossa__toma_numeros(1, 1)"));
   QElapsedTimer relogio;
   relogio.start();
   const TResultadoConfirmacao r = Confirma(Pronto(), 300);

@@ -18,9 +18,10 @@ namespace {
 // A printer whose port cannot be written.
 class TSaidaRecusada : public TSaidaEtiqueta {
  public:
-  void Imprime(const TPesagemConfirmada&, const QList<TPecaGravada>&, QSqlDatabase&) override {
-    throw ETerva(QStringLiteral("Impressora não responde"));
+  QList<QByteArray> Monta(const TPesagemConfirmada& p, const QList<TPecaGravada>& pecas, QSqlDatabase&) override {
+    return {TSaidaEtiquetaPorta::Trabalho(p, pecas)};
   }
+  void Envia(const QByteArray&) override { throw ETerva(QStringLiteral("Impressora não responde")); }
 };
 
 class GravacaoPesagem : public ::testing::Test {

@@ -15,9 +15,13 @@
 -- than the function's own mark.
 CREATE FUNCTION public.to_char(p_valor numeric, p_formato text, p_nls text) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  -- D and G of PostgreSQL follow lc_numeric; the "C" rules give '.' and ','.
+  -- D and G of PostgreSQL follow the session's lc_numeric (a server, role or
+  -- session may run with a Brazilian one): they become the literal '.' and
+  -- ',' first (G not as the S of SG), so the text never depends on it.
   SELECT pg_catalog.translate(
-           pg_catalog.to_char(p_valor, pg_catalog.regexp_replace(p_formato, '[Dd]', '.', 'g')), '.,',
+           pg_catalog.to_char(p_valor, pg_catalog.regexp_replace(
+                                         pg_catalog.regexp_replace(p_formato, '[Dd]', '.', 'g'),
+                                         '(?<![Ss])[Gg]', ',', 'g')), '.,',
            CASE WHEN p_formato ~ '[DdGg]'
                 THEN coalesce((pg_catalog.regexp_match(coalesce(p_nls, ''),
                                                        'NLS_NUMERIC_CHARACTERS\s*=\s*''(..)''', 'i'))[1], '.,')

@@ -163,8 +163,8 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 ---------------------------------------------------------------------------
--- The order's lock of a confirmation: stations weighing for the same order
--- take its next number, and decide what remains of it, one at a time. The
+-- The order's lock of a confirmation that decides what remains of the
+-- order: stations weighing for such an order decide it one at a time. The
 -- key is the whole order id (no other advisory lock is taken in this
 -- database). A wait given in ms bounds every lock the rest of the
 -- transaction waits for, so a station never freezes behind another one:
@@ -232,6 +232,7 @@ DECLARE
   v_tara_caixa numeric;
   v_sif varchar(20);
 BEGIN
+  PERFORM terva_pec.pkg_pesagem_desossa__limita_espera();
   SELECT * INTO v_produto FROM terva_ven.produto WHERE sequencial_produto = p_sequencial_produto;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Produto % não cadastrado!', p_sequencial_produto;
@@ -332,13 +333,10 @@ BEGIN
 
   r.situacao := 'OK';
   r.id_pesagem_desossa := coalesce(nullif(p_id_pesagem_desossa, 0), nextval('terva_pec.sq_pesagem_desossa'));
-  -- Stations weighing for the same order take its next number one at a
-  -- time: without this two of them read the same maximum and both write it.
-  -- The lock lasts to the end of the confirmation's transaction, because
-  -- the number written is only seen by the others once it commits.
-  PERFORM terva_pec.pkg_pesagem_desossa__bloqueia_ordem(p_id_ordem_producao, NULL);
-  r.numero := (SELECT coalesce(max(d.numero), 0) + 1 FROM terva_pec.pesagem_desossa d
-                WHERE d.id_ordem_producao = p_id_ordem_producao);
+  -- The order's next number comes from its count, reserved by the station
+  -- before the transaction: a number taken as the highest written plus one
+  -- would wait for every other station's uncommitted (or prepared) piece.
+  r.numero := terva_pec.pkg_pesagem_desossa__numero_peca(p_id_ordem_producao);
   r.peso := p_peso;
   r.id_lote_entrada := v_lote_gravar;
   r.data_movimento := terva_pec.pkg_pesagem_desossa__data_movimento(

@@ -33,6 +33,7 @@ GRANT INSERT, DELETE ON terva.terva_session, terva.terva_session_dados,
                         terva_pec.registro_capote,
                         terva_ven.conta_corrente_produto TO terva_user;
 GRANT INSERT ON terva_pcp.arquivos_grf_impressao,
+                terva_pcp.segunda_via,
                 terva_pcp.conta_corrente_lote,
                 terva_pcp.controle_parada_producao,
                 terva_pcp.lote_entrada_historico,
@@ -40,7 +41,9 @@ GRANT INSERT ON terva_pcp.arquivos_grf_impressao,
 GRANT INSERT, UPDATE ON terva_pcp.lote_entrada,
                         terva_pcp.quarteio,
                         terva_pcp.tag_rfid TO terva_user;
-GRANT INSERT, UPDATE, DELETE ON terva_pec.pesagem_desossa TO terva_user;
+GRANT INSERT, UPDATE, DELETE ON terva_pec.pesagem_desossa,
+                                terva_pec.diario_impressao TO terva_user;
+GRANT INSERT, UPDATE ON terva_pec.numeracao_pesagem TO terva_user;
 -- Rows locked (FOR UPDATE) or changed in place.
 GRANT UPDATE ON terva_pcp.ordem_producao,
                 terva_pcp.pallet,
@@ -100,6 +103,12 @@ SELECT format('GRANT EXECUTE ON FUNCTION %s TO terva_user', p.oid::regprocedure)
    'terva_pcp.registra_tag_rfid',
    'terva_pec.desclassifica_destino_abate',
    'terva_pec.pkg_pesagem_desossa__bloqueia_ordem',
+   'terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao',
+   'terva_pec.pkg_pesagem_desossa__limita_espera',
+   'terva_pec.pkg_pesagem_desossa__marca_segunda_via',
+   'terva_pec.pkg_pesagem_desossa__numero_peca',
+   'terva_pec.pkg_pesagem_desossa__reserva_numeros',
+   'terva_pec.pkg_pesagem_desossa__toma_numeros',
    'terva_pec.pkg_pesagem_desossa__data_movimento',
    'terva_pec.pkg_pesagem_desossa__grava_peca',
    'terva_pec.pkg_pesagem_desossa__inserir_registro_capote',
