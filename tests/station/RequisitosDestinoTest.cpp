@@ -23,13 +23,9 @@ class RequisitosDestino : public ::testing::Test {
     // The cases change the slaughter's records inside a transaction of the
     // station's connection, to see them and roll them back there; this
     // suite's own copy of the plant lets the station write them.
-    {
-      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("requisitos_admin"));
-      TTestDatabase::Executa(admin, QStringLiteral("grant update, delete on terva_pec.historico_abertura_camara,"
-                                                   " terva_pec.historico_abertura_camara_item, terva_pec.registro_abate"
-                                                   " to terva_user"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("requisitos_admin"));
+    TTestDatabase::PermiteEstacaoEscrever(modulo_->Host(), QStringLiteral("terva_pec.historico_abertura_camara,"
+                                                                          " terva_pec.historico_abertura_camara_item,"
+                                                                          " terva_pec.registro_abate"));
   }
   void TearDown() override { modulo_.reset(); }
   void Sql(const QString& comando) { TTestDatabase::Executa(modulo_->Host(), comando); }

@@ -4,7 +4,6 @@
 // suite never see each other's rows and the copy is made once.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -35,11 +34,7 @@ class TSuiteEmTransacao : public ::testing::Test {
   // the station may write in a plant is the privilege test's and the
   // recording suites', which run on the station's rights alone.
   static void PermiteArranjarDentroDaTransacao() {
-    {
-      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("suite_admin"));
-      TTestDatabase::Executa(admin, QStringLiteral("grant insert, update, delete on all tables in schema terva, terva_pcp,"
-                                                   " terva_pec, terva_ven, terva_mat, terva_fis, terva_rh to terva_user"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("suite_admin"));
+    TTestDatabase::PermiteEstacaoEscrever(modulo_->Host(), QStringLiteral("all tables in schema terva, terva_pcp, terva_pec,"
+                                                                          " terva_ven, terva_mat, terva_fis, terva_rh"));
   }
 };

@@ -168,8 +168,12 @@ QVariant TTestDatabase::Valor(QSqlDatabase& db, const QString& sql) {
 void TTestDatabase::CriaTabelaDaEstacao(QSqlDatabase& db, const QString& definicao) {
   QSqlDatabase admin = AdminDoBanco(db);
   Executa(admin, QStringLiteral("create table ") + definicao);
-  const QString tabela = definicao.section(QLatin1Char('('), 0, 0).trimmed();
-  Executa(admin, QStringLiteral("grant select, insert, update, delete on %1 to terva_user").arg(tabela));
+  PermiteEstacaoEscrever(db, definicao.section(QLatin1Char('('), 0, 0).trimmed());
+}
+
+void TTestDatabase::PermiteEstacaoEscrever(QSqlDatabase& db, const QString& objetos) {
+  QSqlDatabase admin = AdminDoBanco(db);
+  Executa(admin, QStringLiteral("grant select, insert, update, delete on %1 to terva_user").arg(objetos));
 }
 
 TModuloNoBanco::TModuloNoBanco() : host_(banco_.Conecta(QStringLiteral("host_") + banco_.Nome())) {

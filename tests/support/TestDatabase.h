@@ -27,6 +27,10 @@ class TTestDatabase {
   // that the station's role reads and writes, for tests of the framework
   // rather than of the plant's tables.
   static void CriaTabelaDaEstacao(QSqlDatabase& db, const QString& definicao);
+  // Lets the station's role write `objetos` (a GRANT's object list) in this
+  // copy only, for fixtures that arrange the plant inside the station's own
+  // transaction so that its rollback undoes them.
+  static void PermiteEstacaoEscrever(QSqlDatabase& db, const QString& objetos);
 
   static QString Socket();
   static int Porta();
