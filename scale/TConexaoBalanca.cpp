@@ -7,11 +7,10 @@
 
 #include "framework/ErroNaoTratado.h"
 #include "host/Log.h"
+#include "scale/InterpretacaoQuadro.h"
 #include "scale/U_RotinaBalanca.h"
 
 namespace {
-
-QString TextoDelimitador(int codigo) { return codigo == 0 ? QString() : QString(QChar(char16_t(codigo))); }
 
 QIODevice* CriaDispositivo(const TParametrizacaoPeriferico& parametros, QObject* dono) {
   if (parametros.balancaComunicacao == QLatin1String("I")) {
@@ -65,19 +64,9 @@ TConexaoBalanca::~TConexaoBalanca() {
 void TConexaoBalanca::Configura(const TParametrizacaoPeriferico& parametros, const TParametrosRotinaFixa& rotinaFixa) {
   parametros_ = parametros;
   rotinaFixa_ = rotinaFixa;
-  balanca_ = TBalanca();
-  balanca_.PosicaoCaracterEstabilizacao = parametros.PosicoesInicioEstab;
-  balanca_.CaracterPesoEstavel = parametros.CaracterEstab;
-  balanca_.PosicaoInicioPeso = parametros.PosicoesInicioPeso;
-  balanca_.TamanhoPeso = parametros.TamanhoString;
-  balanca_.CasasDecimaisPeso = parametros.NumeroDecimais;
-  balanca_.UtilizaEstabilizacaoBalanca = parametros.UtilizaEstabilizacaoBalanca;
-  balanca_.QuantidadeVerificacoesPeso = parametros.QuantidadeVerificacaoPeso;
-  balanca_.UtilizaProtocoloPrt1 = parametros.protocoloBalancaPrix == 1;
-  // A fixed routine's frame is the one of the station's scale row.
-  const bool generica = parametros.TipoRotinaBalanca == QLatin1String("G");
-  pacote_.DefineDelimitadores(TextoDelimitador(generica ? parametros.CaracterInicio : rotinaFixa.InicioString),
-                              TextoDelimitador(generica ? parametros.CaracterFim : rotinaFixa.FimString));
+  ConfiguraObjetoBalanca(balanca_, parametros);
+  const auto [inicio, fim] = DelimitadoresQuadro(parametros, rotinaFixa);
+  pacote_.DefineDelimitadores(inicio, fim);
   espera_.stop();
 }
 
@@ -189,18 +178,8 @@ qint64 TConexaoBalanca::Relogio() {
 
 void TConexaoBalanca::Quadro(const QString& quadro) {
   if (!ativa_) return;
-  TLeituraBalanca leitura;
-  leitura.Quadro = quadro;
+  TLeituraBalanca leitura = InterpretaQuadro(balanca_, parametros_, rotinaFixa_, quadro);
   leitura.RecebidaEm = Relogio();
-  leitura.RotinaGenerica = parametros_.TipoRotinaBalanca == QLatin1String("G");
-  if (leitura.RotinaGenerica) {
-    balanca_.processarString(quadro);
-    leitura.Peso = balanca_.Peso;
-    leitura.Estavel = balanca_.PesoEstavel;
-    leitura.PesoLido = balanca_.PesoLido;
-  } else {
-    leitura.Fixa = AplicaRotinaFixa(rotinaFixa_, quadro);
-  }
   pendente_ = leitura;
   if (!leitura.RotinaGenerica || parametros_.TempoEspera <= 0) {
     Entrega();

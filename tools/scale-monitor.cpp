@@ -20,6 +20,8 @@
 #include "framework/ServicoDialogos.h"
 #include "host/Erros.h"
 #include "module/Modulo.h"
+#include "host/Query.h"
+#include "scale/InterpretacaoQuadro.h"
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
 #include "scale/TPacoteDados.h"
@@ -54,24 +56,38 @@ int Inteiro(const QCommandLineParser& p, const char* nome) {
   return v;
 }
 
-TParametrizacaoPeriferico DoBanco(const QCommandLineParser& p) {
+// What the monitor reads a scale with: the item's settings and the fixed
+// routines' (the station row's, as the station takes them).
+struct TConfiguracao {
+  TParametrizacaoPeriferico parametros;
+  TParametrosRotinaFixa rotinaFixa;
+};
+
+TConfiguracao DoBanco(const QCommandLineParser& p) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("scale-monitor"));
   // Host, port, user, password and database come from the PG* variables.
   if (!db.open()) Falha(QStringLiteral("cannot connect to the database: %1").arg(db.lastError().text()));
   modulo::DBSync(&db);
-  TParametrizacaoPeriferico r = CarregaParametrizacaoPeriferico(Inteiro(p, "company"), p.value(QStringLiteral("terminal")),
-                                                                Inteiro(p, "item"));
-  if (!r.Parametrizado)
-    Falha(QStringLiteral("no scale settings for terminal \"%1\" of company %2")
-              .arg(p.value(QStringLiteral("terminal")), p.value(QStringLiteral("company"))));
+  const QString terminal = p.value(QStringLiteral("terminal"));
+  TConfiguracao r;
+  r.parametros = CarregaParametrizacaoPeriferico(Inteiro(p, "company"), terminal, Inteiro(p, "item"));
+  if (!r.parametros.Parametrizado)
+    Falha(QStringLiteral("no scale settings for terminal \"%1\" of company %2").arg(terminal, p.value(QStringLiteral("company"))));
+  TQuery linha(QStringLiteral("SELECT * FROM terva_pcp.parametro_balanca WHERE codigo_empresa = CAST(:EMPRESA AS numeric) "
+                              "AND estacao = CAST(:ESTACAO AS varchar)"),
+               db);
+  linha.Bind(QStringLiteral("EMPRESA"), Inteiro(p, "company")).Bind(QStringLiteral("ESTACAO"), terminal);
+  const bool temLinha = linha.Open();
+  r.rotinaFixa = RotinaFixaDaLinha([&linha](const char* nome) { return linha.Value(QString::fromLatin1(nome).toLower()); },
+                                   temLinha);
   return r;
 }
 
-TParametrizacaoPeriferico DaLinhaDeComando(const QCommandLineParser& p) {
-  TParametrizacaoPeriferico r;
+TConfiguracao DaLinhaDeComando(const QCommandLineParser& p) {
+  TConfiguracao c;
+  TParametrizacaoPeriferico& r = c.parametros;
   r.Parametrizado = true;
   r.TipoRotinaBalanca = p.value(QStringLiteral("routine")).toUpper();
-  r.Balanca = p.value(QStringLiteral("model"));
   r.CaracterInicio = Inteiro(p, "start");
   r.CaracterFim = Inteiro(p, "end");
   r.PosicoesInicioPeso = Inteiro(p, "weight-pos");
@@ -81,14 +97,14 @@ TParametrizacaoPeriferico DaLinhaDeComando(const QCommandLineParser& p) {
   r.CaracterEstab = p.value(QStringLiteral("stable-char")).left(1);
   r.UtilizaEstabilizacaoBalanca = Inteiro(p, "stab-mode");
   r.QuantidadeVerificacaoPeso = Inteiro(p, "checks");
-  r.protocoloBalancaPrix = r.protocoloCapturaPeso = short(Inteiro(p, "protocol"));
-  r.TamanhoBuffer = Inteiro(p, "buffer");
-  r.FormaEnvioPeso = Inteiro(p, "settled");
-  r.PosicaoInicioIndicadorPesagem = Inteiro(p, "seq-pos");
+  r.protocoloBalancaPrix = short(Inteiro(p, "protocol"));
   r.BitsSegundos = Inteiro(p, "baud");
   r.BitsDados = 8;
   r.BitsParada = 1;
   r.Paridade = ppNenhum;
+  // A fixed routine reads the same positions from the station's row.
+  c.rotinaFixa = {p.value(QStringLiteral("model")), r.CaracterInicio, r.CaracterFim, r.PosicoesInicioEstab,
+                  r.PosicoesInicioPeso, r.TamanhoString, r.CaracterEstab, r.NumeroDecimais};
   if (p.isSet(QStringLiteral("port"))) {
     r.balancaComunicacao = QStringLiteral("S");
     r.PortaComunicacao = NormalizaNomePorta(p.value(QStringLiteral("port")));
@@ -102,34 +118,16 @@ TParametrizacaoPeriferico DaLinhaDeComando(const QCommandLineParser& p) {
     r.balancaIP = endereco.left(doisPontos);
     r.balancaIpPorta = uint16_t(porta);
   }
-  return r;
+  return c;
 }
 
 class TMonitor : public QObject {
  public:
-  TMonitor(const TParametrizacaoPeriferico& p, int quadros) : p_(p), quadros_(quadros) {
-    balanca_.PosicaoCaracterEstabilizacao = p.PosicoesInicioEstab;
-    balanca_.CaracterPesoEstavel = p.CaracterEstab;
-    balanca_.PosicaoInicioPeso = p.PosicoesInicioPeso;
-    balanca_.TamanhoPeso = p.TamanhoString;
-    balanca_.CasasDecimaisPeso = p.NumeroDecimais;
-    balanca_.UtilizaEstabilizacaoBalanca = p.UtilizaEstabilizacaoBalanca;
-    balanca_.QuantidadeVerificacoesPeso = p.QuantidadeVerificacaoPeso;
-    balanca_.UtilizaProtocoloPrt1 = p.protocoloBalancaPrix == 1;
-    balanca_.ProtocoloCapturaPeso = p.protocoloCapturaPeso;
-    balanca_.TamanhoBuffer = p.TamanhoBuffer;
-    balanca_.FormaEnvioPeso = p.FormaEnvioPeso;
-    balanca_.PosicaoInicioIndicadorPesagem = p.PosicaoInicioIndicadorPesagem;
-    fixa_.Balanca = p.Balanca;
-    fixa_.InicioString = p.CaracterInicio;
-    fixa_.FimString = p.CaracterFim;
-    fixa_.PosicoesEstab = p.PosicoesInicioEstab;
-    fixa_.PosicoesPeso = p.PosicoesInicioPeso;
-    fixa_.TamanhoString = p.TamanhoString;
-    fixa_.CaracterEstab = p.CaracterEstab;
-    fixa_.NumeroDecimais = p.NumeroDecimais;
-    pacote_.DefineDelimitadores(p.CaracterInicio ? QString(QChar(p.CaracterInicio)) : QString(),
-                                p.CaracterFim ? QString(QChar(p.CaracterFim)) : QString());
+  TMonitor(const TParametrizacaoPeriferico& p, const TParametrosRotinaFixa& fixa, int quadros)
+      : p_(p), fixa_(fixa), quadros_(quadros) {
+    ConfiguraObjetoBalanca(balanca_, p);
+    const auto [inicio, fim] = DelimitadoresQuadro(p, fixa);
+    pacote_.DefineDelimitadores(inicio, fim);
     connect(&pacote_, &TPacoteDados::Pacote, this, [this](const QString& q) { Processa(q); });
   }
 
@@ -137,25 +135,19 @@ class TMonitor : public QObject {
 
  private:
   void Processa(const QString& quadro) {
-    double peso;
-    bool estavel, aceito;
-    if (p_.TipoRotinaBalanca == QLatin1String("G")) {
-      balanca_.processarString(quadro);
-      peso = balanca_.Peso, estavel = balanca_.PesoEstavel, aceito = balanca_.StringProcessada;
-    } else {
-      const TLeituraFixa l = AplicaRotinaFixa(fixa_, quadro);
-      peso = l.Peso, estavel = l.Estavel, aceito = l.QuadroAceito && l.PesoValido;
-    }
+    const TLeituraBalanca l = InterpretaQuadro(balanca_, p_, fixa_, quadro);
+    const double peso = l.RotinaGenerica ? l.Peso : l.Fixa.Peso;
+    const bool estavel = l.RotinaGenerica ? l.Estavel : l.Fixa.Estavel;
     std::printf("%-32s weight=%.3f stable=%s taken=%s\n",
                 qPrintable(QLatin1Char('"') + EscapaControles(quadro.toLatin1()) + QLatin1Char('"')), peso,
-                estavel ? "yes" : "no", aceito ? "yes" : "no");
+                estavel ? "yes" : "no", l.Legivel() ? "yes" : "no");
     std::fflush(stdout);
     if (quadros_ > 0 && ++lidos_ >= quadros_) QCoreApplication::quit();
   }
 
   TParametrizacaoPeriferico p_;
-  TBalanca balanca_;
   TParametrosRotinaFixa fixa_;
+  TBalanca balanca_;
   TPacoteDados pacote_;
   int quadros_;
   int lidos_ = 0;
@@ -212,10 +204,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("decimals"), QStringLiteral("Implied decimals (default 3)."), QStringLiteral("n"), QStringLiteral("3")},
       {QStringLiteral("stab-mode"), QStringLiteral("1 stability character, 0 repeated readings (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
       {QStringLiteral("checks"), QStringLiteral("Repeated readings for stability (default 3)."), QStringLiteral("n"), QStringLiteral("3")},
-      {QStringLiteral("protocol"), QStringLiteral("0 conventional, 1 PRT1, 2 bracketed (default 0)."), QStringLiteral("n"), QStringLiteral("0")},
-      {QStringLiteral("buffer"), QStringLiteral("Exact frame length, 0 = any (default 0)."), QStringLiteral("n"), QStringLiteral("0")},
-      {QStringLiteral("settled"), QStringLiteral("1 = settled weights with sequence numbers (default 0)."), QStringLiteral("n"), QStringLiteral("0")},
-      {QStringLiteral("seq-pos"), QStringLiteral("Sequence number position (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
+      {QStringLiteral("protocol"), QStringLiteral("0 conventional, 1 PRT1 (default 0)."), QStringLiteral("n"), QStringLiteral("0")},
       {QStringLiteral("baud"), QStringLiteral("Serial baud rate (default 9600)."), QStringLiteral("n"), QStringLiteral("9600")},
       {QStringLiteral("frames"), QStringLiteral("Exit after this many frames (0 = never)."), QStringLiteral("n"), QStringLiteral("0")},
       {QStringLiteral("timeout"), QStringLiteral("Exit with status 3 when no frame came in this many ms (0 = wait)."), QStringLiteral("ms"), QStringLiteral("0")},
@@ -224,16 +213,17 @@ int main(int argc, char** argv) {
   TDialogosConsole dialogos;
   TServicoDialogos::Instala(&dialogos);
 
-  TParametrizacaoPeriferico parametros;
+  TConfiguracao configuracao;
   try {
-    parametros = p.isSet(QStringLiteral("terminal")) ? DoBanco(p) : DaLinhaDeComando(p);
+    configuracao = p.isSet(QStringLiteral("terminal")) ? DoBanco(p) : DaLinhaDeComando(p);
   } catch (const ETerva& e) {
     Falha(e.Mensagem());
   }
-  if (parametros.TipoRotinaBalanca != QLatin1String("G") && parametros.Balanca.isEmpty())
+  const TParametrizacaoPeriferico& parametros = configuracao.parametros;
+  if (parametros.TipoRotinaBalanca != QLatin1String("G") && configuracao.rotinaFixa.Balanca.isEmpty())
     Falha(QStringLiteral("a fixed routine needs --model (TOLEDO, LIDER or DIGITRON)"));
 
-  TMonitor monitor(parametros, Inteiro(p, "frames"));
+  TMonitor monitor(parametros, configuracao.rotinaFixa, Inteiro(p, "frames"));
   QSerialPort serial;
   serial.setObjectName(QStringLiteral("ComPortBalanca"));
   QTcpSocket cliente;
@@ -251,7 +241,7 @@ int main(int argc, char** argv) {
       }
       QByteArray dados(buffer, int(n));
       // Typed lines stand for frames when the layout has no delimiters.
-      if (parametros.CaracterInicio == 0 && parametros.CaracterFim == 0) {
+      if (const auto [inicio, fim] = DelimitadoresQuadro(parametros, configuracao.rotinaFixa); inicio.isEmpty() && fim.isEmpty()) {
         for (const QByteArray& linha : dados.split('\n'))
           if (!linha.isEmpty()) monitor.Pacote().Recebe(QString::fromLatin1(DecodificaEscapes(QString::fromLatin1(linha))));
       } else {

@@ -45,4 +45,21 @@ TEST(MonitorNoBanco, ReadsTheTerminalsScaleWithSettingsFromTheDatabaseOnAConsole
     EXPECT_TRUE(linha.contains(QStringLiteral("weight=12.500 stable=yes taken=yes"))) << linha.toStdString();
 }
 
+// The monitor takes what the station takes: an indicator's error display
+// keeps the last weight on the parser but is no reading, and it says so.
+TEST(MonitorNoBanco, AFrameTheStationRefusesIsNotTakenByTheMonitor) {
+  QProcess monitor;
+  monitor.start(QStringLiteral(DEBONING_TOOLS_DIR "/scale-monitor"),
+                {QStringLiteral("--stdin"), QStringLiteral("--end"), QStringLiteral("3"), QStringLiteral("--frames"),
+                 QStringLiteral("3")});
+  ASSERT_TRUE(monitor.waitForStarted());
+  monitor.write("\\x02E012345\\x03\\x02E------\\x03\\x02I012400\\x03\n");
+  monitor.closeWriteChannel();
+  ASSERT_TRUE(monitor.waitForFinished(10000));
+  const QStringList linhas = QString::fromUtf8(monitor.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 3) << QString::fromUtf8(monitor.readAllStandardError()).toStdString();
+  const char* esperados[] = {"weight=12.345 stable=yes taken=yes", "taken=no", "weight=12.400 stable=no taken=yes"};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(linhas[i].contains(QLatin1String(esperados[i]))) << linhas[i].toStdString();
+}
+
 }  // namespace
