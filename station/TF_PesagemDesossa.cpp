@@ -315,6 +315,11 @@ double TF_PesagemDesossa::ProcessoSelecionado() const {
   return Q_Processo->Valor(QStringLiteral("ID_PROCESSO")).toDouble();
 }
 
+TContextoEstacao TF_PesagemDesossa::ContextoEstacao() const {
+  return {AdrockDateTimeEdit1->date(), UsandoLocalProducao ? double(LocalProducao) : 0, ProcessoSelecionado(),
+          NomeTerminal, AliasTerminal};
+}
+
 bool TF_PesagemDesossa::ProducaoPorLocal() {
   if (!Q_Linha->TemRegistro()) return false;
   try {

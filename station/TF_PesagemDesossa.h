@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "framework/TF_Consult_Form5.h"
+#include "station/ContextoEstacao.h"
 
 class QCheckBox;
 class QComboBox;
@@ -81,6 +82,7 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
 
   // The process chosen, 0 when the line has no production steps.
   double ProcessoSelecionado() const;
+  TContextoEstacao ContextoEstacao() const;
 
   void FormShow();
   void B_LocalizaClick() override;

@@ -166,8 +166,7 @@ void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
 void TF_PesagemDesossaDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
   TF_PesagemDesossa& lista = Lista();
-  contexto_.dataDesossa = lista.AdrockDateTimeEdit1->date();
-  contexto_.localProducao = lista.UsandoLocalProducao ? lista.LocalProducao : 0;
+  contexto_ = lista.ContextoEstacao();
   setWindowState(windowState() | Qt::WindowMaximized);
   btnOp->hide();
 
@@ -175,7 +174,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
                                 lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() != 0;
   lblTerminal->setVisible(controlaTerminal);
   txtTerminal->setVisible(controlaTerminal);
-  txtTerminal->setText(lista.AliasTerminal);
+  txtTerminal->setText(contexto_.aliasTerminal);
   Label28->hide();
   Timer1->stop();
   MostraImpressora();
@@ -189,7 +188,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
 
   nomeTerminal = NomeTerminal();
   ResolveGravacoesPreparadas();
-  qryBalanca->Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa()).Bind(QStringLiteral("ESTACAO"), lista.NomeTerminal);
+  qryBalanca->Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa()).Bind(QStringLiteral("ESTACAO"), contexto_.terminal);
   qryBalanca->Open();
   {
     const QSignalBlocker bloqueio(cmbBalanca);
@@ -200,7 +199,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   }
   AjustaListaBalancas();
   parametroPeriferico = CarregaParametrizacaoPeriferico(
-      Empresa().toInt(), lista.NomeTerminal,
+      Empresa().toInt(), contexto_.terminal,
       qryBalanca->TemRegistro() ? qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt() : 0);
   CriaListaBalancas();
 

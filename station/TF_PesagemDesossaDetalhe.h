@@ -15,6 +15,7 @@
 #include "framework/TF_DetailGrid5.h"
 #include "scale/TConexaoBalanca.h"
 #include "scale/TParametrizacaoPeriferico.h"
+#include "station/ContextoEstacao.h"
 #include "station/TCicloPesagem.h"
 #include "host/Query.h"
 #include "station/TotaisPesagem.h"
@@ -233,10 +234,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   QString Mensagem;  // the log text of the weighing being confirmed
 
   // What the screen takes from the station (the list screen) when it opens.
-  struct TContextoEstacao {
-    QDate dataDesossa;        // the production date chosen on the list
-    double localProducao = 0;  // the list's production place, 0 when it uses none
-  };
   TContextoEstacao contexto_;
 
  signals:
@@ -279,6 +276,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void HabilitaF1(bool habilitado);
   void PintaF1();
   void HabilitaConfirma(bool habilitado);
+  void MarcaProdutoRecusado(bool recusado);
 
   // Keys.
   void FormKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
@@ -310,6 +308,10 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // What the screen decided, kept here rather than read back from widgets.
   bool f1Habilitado_ = false;
   bool confirmaHabilitado_ = false;
+  // What the weighing state asks of F5; a product the screen refused keeps
+  // it off until a valid one is entered.
+  bool confirmaPedido_ = false;
+  bool produtoRecusado_ = false;
   bool automaticaPermitida_ = false;
   bool utilizaControleParadas_ = false;
   TConexaoBalanca* balancaAtual_ = nullptr;
@@ -439,6 +441,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void AplicaModo(const TResultadoModo& r);
   TEntradaProduto EntradaProduto() const;
   void AplicaProduto(const TResultadoProduto& r);
+  void EsqueceProduto();
   double brutoMostrado_ = 0;
 
   // ---- The last label printed (TF_PesagemDesossaDetalhePrevia.cpp) ----

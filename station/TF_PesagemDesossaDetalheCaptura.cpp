@@ -14,6 +14,7 @@
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
 #include "labels/PortaImpressora.h"
+#include "scale/InterpretacaoQuadro.h"
 #include "station/EstadoDispositivos.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
@@ -35,12 +36,12 @@ void TF_PesagemDesossaDetalhe::CriaListaBalancas() {
   QList<int> itens;
   {
     TQuery portas(sql_pesagem_desossa_detalhe::PortasBalanca);
-    portas.Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa()).Bind(QStringLiteral("ESTACAO"), Lista().NomeTerminal);
+    portas.Bind(QStringLiteral("CODIGO_EMPRESA"), Empresa()).Bind(QStringLiteral("ESTACAO"), contexto_.terminal);
     portas.Exec();
     while (portas.Next()) itens << portas.Value(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt();
   }
   for (int id : std::as_const(itens)) {
-    auto* conexao = new TConexaoBalanca(CarregaParametrizacaoPeriferico(Empresa().toInt(), Lista().NomeTerminal, id), this);
+    auto* conexao = new TConexaoBalanca(CarregaParametrizacaoPeriferico(Empresa().toInt(), contexto_.terminal, id), this);
     ConectaProtegido(conexao, &TConexaoBalanca::Leitura, this, [this](const TLeituraBalanca& l) { Recebe(l); });
     FListaDeBalanca.append(conexao);
   }
@@ -53,24 +54,14 @@ TConexaoBalanca* TF_PesagemDesossaDetalhe::BalancaDaLista(int Index) const { ret
 
 // The fixed routines take their settings from the station's own scale row.
 TParametrosRotinaFixa TF_PesagemDesossaDetalhe::RotinaFixaDaEstacao() const {
-  TParametrosRotinaFixa rotina;
   const TDataSet& estacao = *Lista().Q_Parametro_Balanca;
-  if (!estacao.TemRegistro()) return rotina;
-  auto campo = [&estacao](const char* nome) { return estacao.Valor(QString::fromLatin1(nome)); };
-  rotina.Balanca = campo("BALANCA").toString();
-  rotina.InicioString = campo("INICIO_STRING").toInt();
-  rotina.FimString = campo("FIM_STRING").toInt();
-  rotina.PosicoesEstab = campo("POSICOES_ESTAB").toInt();
-  rotina.PosicoesPeso = campo("POSICOES_PESO").toInt();
-  rotina.TamanhoString = campo("TAMANHO_STRING").toInt();
-  rotina.CaracterEstab = campo("CARACTER_ESTAB").toString();
-  rotina.NumeroDecimais = int(Lista().numero_decimais);
-  return rotina;
+  return RotinaFixaDaLinha([&estacao](const char* nome) { return estacao.Valor(QString::fromLatin1(nome)); },
+                           estacao.TemRegistro());
 }
 
 void TF_PesagemDesossaDetalhe::CarregaBalancaSelecionada() {
   parametroPeriferico = CarregaParametrizacaoPeriferico(
-      Empresa().toInt(), Lista().NomeTerminal, qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt());
+      Empresa().toInt(), contexto_.terminal, qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt());
   AtualizaChavesCaptura();
   if (parametroPeriferico.TerminalSemPortaSerial != 0) return;
   ConectaBalanca();
