@@ -45,6 +45,12 @@ QPushButton* CriaBotaoOperador(QWidget* dono, const char* nome, const QString& t
   return botao;
 }
 
+QPushButton* CriaBotaoResposta(QWidget* dono, const char* nome, const QString& texto) {
+  QPushButton* botao = CriaBotaoOperador(dono, nome, texto);
+  botao->setAutoDefault(true);
+  return botao;
+}
+
 void ExibeMensagem(const QString& texto, int tamanhoFonte) {
   TF_Mensagem mensagem;
   mensagem.DefineLinhas(texto, tamanhoFonte);

@@ -25,6 +25,9 @@ class QWidget;
 // operator type, and a message button that Enter does not press by itself.
 QLabel* CriaTextoOperador(QWidget* dono, const char* nome, const QString& familia, int pontos);
 QPushButton* CriaBotaoOperador(QWidget* dono, const char* nome, const QString& texto);
+// The button that answers a message: Enter presses it while it has the focus,
+// as a gloved operator expects of the one button a message shows.
+QPushButton* CriaBotaoResposta(QWidget* dono, const char* nome, const QString& texto);
 
 // The weighing station's message: wraps inside its text area, returns when
 // the operator confirms (button, F5 or the accelerator).

@@ -61,7 +61,7 @@ TF_Mensagem::TF_Mensagem(QWidget* parent) : TCapturaErros<QDialog>(parent) {
   lblPnlMsg->setFixedWidth(748);
   lblPnlMsg->setMinimumHeight(160);
   linhas->addWidget(lblPnlMsg, 1, Qt::AlignHCenter);
-  btnOkMsg = CriaBotaoOperador(pnlMsgLinhas, "btnOkMsg", QStringLiteral("&Ok <F5>"));
+  btnOkMsg = CriaBotaoResposta(pnlMsgLinhas, "btnOkMsg", QStringLiteral("&Ok <F5>"));
   linhas->addWidget(btnOkMsg, 0, Qt::AlignHCenter);
   raiz->addWidget(pnlMsgLinhas);
 

@@ -7,6 +7,8 @@
 #include <QSoundEffect>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "framework/Mensagens.h"
 #include "framework/ServicoDialogos.h"
@@ -55,6 +57,49 @@ TEST_F(Mensagens, ExibeMensagemWrapsInTheLinesPanelAndF5ConfirmsEscDoesNot) {
   ASSERT_EQ(dialogos.TextosExibidos().size(), 1);
   EXPECT_TRUE(dialogos.TextosExibidos().first().contains(texto));
   EXPECT_EQ(sonsAoExibir, QList<TSom>{TSom::Erro});
+}
+
+// A gloved operator answers the one button a message shows with Enter: the
+// key goes where the keyboard's focus really is on the shown form. (The
+// weighing refusal form keeps the forms' Enter, which moves to the next field.)
+TEST_F(Mensagens, EnterPressesTheButtonThatAnswersTheMessage) {
+  struct TCaso {
+    const char* nome;
+    std::function<QDialog*()> cria;
+    int resultado;
+  };
+  std::unique_ptr<QDialog> dono;
+  const TCaso casos[] = {
+      {"ExibeMensagem",
+       [] {
+         auto* m = new TF_Mensagem;
+         m->DefineLinhas(QStringLiteral("Peso Inválido !!!"), 20);
+         return m;
+       },
+       mrOk},
+      {"ExibeMensagemPadrao",
+       [] {
+         auto* m = new TF_MensagemPadrao;
+         m->btnSim->hide();
+         m->btnNao->hide();
+         return m;
+       },
+       mrOk},
+  };
+  for (const TCaso& caso : casos) {
+    dono.reset(caso.cria());
+    bool fechouComEnter = false;
+    dialogos.Responde(dono->objectName(), [&](QDialog& d) {
+      AtivaDeVerdade(d);
+      QWidget* foco = QApplication::focusWidget();
+      EXPECT_NE(foco, nullptr) << caso.nome;
+      if (foco) QTest::keyClick(foco, Qt::Key_Return);
+      fechouComEnter = !d.isVisible();
+      return d.result();
+    });
+    EXPECT_EQ(ExecutaDialogo(*dono), caso.resultado) << caso.nome;
+    EXPECT_TRUE(fechouComEnter) << caso.nome;
+  }
 }
 
 TEST_F(Mensagens, PanelModeShowsOneLineAndConfirmsWithF5) {
