@@ -2,7 +2,9 @@
 // module sets when it connects by itself, the clock check and LibExit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -67,6 +69,24 @@ TEST_F(Sessao, LanguageOutsideOneToThreeFallsBackToPortuguese) {
     GravaLinha(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(valor), 1);
     modulo::DBSync(&host);
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1) << valor;
+  }
+}
+
+// Qt's own buttons speak the session's language: an undo question showed
+// "Yes/No" to operators who read Portuguese.
+TEST_F(Sessao, QtsOwnButtonsFollowTheSessionsLanguage) {
+  const struct {
+    const char* idioma;
+    const char* sim;
+    const char* nao;
+  } casos[] = {{"1", "&Sim", "&Não"}, {"2", "&Sí", "&No"}, {"3", "&Yes", "&No"}, {"1", "&Sim", "&Não"}};
+  for (const auto& c : casos) {
+    GravaLinha(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.idioma), 1);
+    modulo::DBSync(&host);
+    QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Atenção"), QStringLiteral("Desfazer?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(pergunta.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.sim)) << c.idioma;
+    EXPECT_EQ(pergunta.button(QMessageBox::No)->text(), QString::fromUtf8(c.nao)) << c.idioma;
   }
 }
 

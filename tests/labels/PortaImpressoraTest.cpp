@@ -98,6 +98,27 @@ TEST_F(PortaImpressora, TextoChegaPorTcpEmUtf8ByteAByte) {
   EXPECT_EQ(trabalhos[0], kTextoAcentuado.toUtf8() + "\r\n");
 }
 
+// A printer-sim restarted on a folder of kept labels numbers on from the
+// highest job there instead of writing over job-0001.
+TEST_F(PortaImpressora, SimuladorReiniciadoNumeraAposOMaiorTrabalhoDaPasta) {
+  QTemporaryDir pasta;
+  GravaArquivo(pasta, QStringLiteral("job-0002.prn"), "guardada 2");
+  GravaArquivo(pasta, QStringLiteral("job-0041.prn"), "guardada 41");
+  GravaArquivo(pasta, QStringLiteral("job-0041.png"), "imagem");
+  {
+    TSimulador impressora(QStringLiteral("printer-sim"),
+                          {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), pasta.path()});
+    EnviarImpressora(QStringLiteral("nova"), QStringLiteral("tcp://127.0.0.1:%1").arg(impressora.Porta()));
+    ASSERT_TRUE(EsperaAte([&] { return QFile::exists(pasta.filePath(QStringLiteral("job-0042.prn"))); }, 5000));
+  }
+  QFile guardada(pasta.filePath(QStringLiteral("job-0041.prn")));
+  ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+  EXPECT_EQ(guardada.readAll(), QByteArray("guardada 41"));
+  QFile nova(pasta.filePath(QStringLiteral("job-0042.prn")));
+  ASSERT_TRUE(nova.open(QIODevice::ReadOnly));
+  EXPECT_EQ(nova.readAll(), QByteArray("nova\r\n"));
+}
+
 // The technician's view of what was printed: the label drawn beside the job,
 // and its box number's bar code readable by an independent decoder.
 TEST_F(PortaImpressora, ComPngCadaEtiquetaRecebidaEDesenhadaAoLadoDoTrabalho) {
