@@ -422,6 +422,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
   const TResultadoGravacao g = gravacao.Grava(p);
   if (g.Falhou()) {
     r.erro = g.erro;
+    r.erroImpressora = g.erroImpressora;
     r.pecaPendente = true;
     return;
   }

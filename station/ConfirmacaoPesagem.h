@@ -184,6 +184,7 @@ struct TInstantaneoConfirmacao {
 struct TResultadoConfirmacao {
   std::optional<TRecusaConfirmacao> recusa;  // shown with the error sound; v_erro
   QString erro;                              // the ".:: Erro ::." box; nothing of it stays
+  bool erroImpressora = false;               // the printer's: shown large, with what to check
   QList<TPecaGravada> pecas;                 // committed, with their labels printed
   QByteArray etiqueta;                       // the bytes the printer took
   TLimitesPeso limites;                      // for PesoMedioProduto, PesoMinimo, PesoMinimoBalanca

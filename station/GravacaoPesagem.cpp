@@ -485,7 +485,8 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
       else
         DesfazPreparada(db_, gid);
       TResultadoGravacao falha;
-      falha.erro = falhaEnvio + QLatin1Char('\r') + kErroConfirmacao;
+      falha.erro = falhaEnvio + QLatin1Char('\r') + kVerifiqueImpressora + QLatin1Char('\r') + kErroConfirmacao;
+      falha.erroImpressora = true;
       return falha;
     }
     if (aviso_) aviso_("impresso", resultado.pecas);
@@ -507,7 +508,9 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
   } catch (const std::exception& e) {
     return Falha(e);
   }
-  if (!falhaEnvio.isEmpty()) resultado.recusa = TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio, 20, {}};
+  if (!falhaEnvio.isEmpty())
+    resultado.recusa =
+        TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio + QLatin1Char('\r') + kVerifiqueImpressora, 20, {}};
   return resultado;
 }
 

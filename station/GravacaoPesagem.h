@@ -105,6 +105,7 @@ struct TResultadoGravacao {
   QList<TPecaGravada> pecas;             // committed (with their labels printed)
   std::optional<TRecusaGravacao> recusa;  // the loop stopped here; the pieces before it stay
   QString erro;                           // the confirmation failed and nothing stays
+  bool erroImpressora = false;            // ... because the printer took no label
   QByteArray impresso;                    // the bytes the printer took
   bool Falhou() const { return !erro.isEmpty(); }
 };
@@ -161,6 +162,9 @@ inline constexpr int kLimitePreparadaS = 120;
 // Texts of the confirmation's error box.
 inline const QString kTituloErroConfirmacao = QStringLiteral(".:: Erro ::.");
 inline const QString kErroConfirmacao = QStringLiteral("Problemas ao confirmar processo. Processo cancelado!");
+// What the operator checks when the printer took no label; the port and the
+// system's reason go to the log.
+inline const QString kVerifiqueImpressora = QStringLiteral("Verifique se a impressora está ligada e conectada.");
 // The operator's text when a label of the confirmation went out and a later
 // one did not: the weighing stays with the labels printed.
 inline const QString kEtiquetaIncompleta =

@@ -207,8 +207,13 @@ void TF_PesagemDesossaDetalhe::Pinta(const TResultadoConfirmacao& r, const TInst
   if (!r.erro.isEmpty()) {
     // Nothing stays of it: the piece on the scale is still to be recorded.
     v_erro = true;
-    TocarSom(1);
-    MensagemSistema(QMessageBox::Critical, kTituloErroConfirmacao, r.erro);
+    if (r.erroImpressora) {
+      // Read from the scale, not from a desk: large type, and what to check.
+      ExibeMensagem(r.erro, 24);
+    } else {
+      TocarSom(1);
+      MensagemSistema(QMessageBox::Critical, kTituloErroConfirmacao, r.erro);
+    }
   }
   if (r.foco == QLatin1String("TaraGancheira")) edtTaraGancheira->setFocus();
   if (r.foco == QLatin1String("TaraCarretilha")) NumEdit1->setFocus();

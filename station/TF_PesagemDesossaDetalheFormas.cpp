@@ -32,8 +32,18 @@ void TF_PesagemDesossaDetalhe::HabilitaF1(bool habilitado) {
 }
 
 void TF_PesagemDesossaDetalhe::HabilitaConfirma(bool habilitado) {
-  confirmaHabilitado_ = habilitado;
-  B_Confirma->setEnabled(habilitado);
+  confirmaPedido_ = habilitado;
+  confirmaHabilitado_ = habilitado && !produtoRecusado_;
+  B_Confirma->setEnabled(confirmaHabilitado_);
+}
+
+// An unknown product left F5 on with the last product's limits behind it, so
+// the next F5 refused the weight against limits of no product at all. Once a
+// product is valid again, a scale's weight waits for its next steady reading.
+void TF_PesagemDesossaDetalhe::MarcaProdutoRecusado(bool recusado) {
+  if (recusado == produtoRecusado_) return;
+  produtoRecusado_ = recusado;
+  HabilitaConfirma(recusado || !PesoDaBalanca() ? confirmaPedido_ : ciclo.ConfirmaSemBalanca());
 }
 
 // ---- F1 -------------------------------------------------------------------------

@@ -94,9 +94,9 @@ void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
                                 lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1;
   Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
       .Bind(QStringLiteral("DATA_DESOSSA"), contexto_.dataDesossa)
-      .Bind(QStringLiteral("ID_PROCESSO"), lista.ProcessoSelecionado())
+      .Bind(QStringLiteral("ID_PROCESSO"), contexto_.processo)
       .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controlaTerminal ? 1 : 0)
-      .Bind(QStringLiteral("TERMINAL"), lista.NomeTerminal);
+      .Bind(QStringLiteral("TERMINAL"), contexto_.terminal);
   Q_OrdemProducao->Open();
   PreencheOrdens();
   SelecionaOrdem(Ordem("ID_ORDEM_PRODUCAO"));
@@ -174,7 +174,10 @@ void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
     Edit3->setReadOnly(*r.Edit3SomenteLeitura);
     Edit3->setStyleSheet(*r.Edit3SomenteLeitura ? QStringLiteral("background: #D4D0C8;") : QString());
   }
-  if (r.limpaEdit3) Edit3->clear();
+  if (r.limpaEdit3) {
+    Edit3->clear();
+    MarcaProdutoRecusado(false);
+  }
   if (r.buscaProdutoHabilitada) {
     SpeedButton1->setEnabled(*r.buscaProdutoHabilitada);
     btnProduto->setEnabled(*r.buscaProdutoHabilitada);
@@ -242,7 +245,9 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
     }
   }
   if (r.F1Habilitado) HabilitaF1(*r.F1Habilitado);
+  if (!r.ignorado) MarcaProdutoRecusado(!r.encontrado);
   if (r.recusa.Recusou()) {
+    EsqueceProduto();
     if (r.limpaEdit3) Edit3->clear();
     if (r.ValidandoPallet) ValidandoPallet = *r.ValidandoPallet;
     if (r.Nova_Pesagem) ciclo.captura.Nova_Pesagem = *r.Nova_Pesagem;
@@ -268,12 +273,20 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
     if (balancim.Recusou()) ExibeMensagem(balancim.mensagem, balancim.fonte);
     if (r.executaF1) SpeedButton10Click();
   } else if (!r.ignorado) {
+    EsqueceProduto();
     Label13->setText(r.Label13);
   }
   if (r.btnOpVisivel) btnOp->setVisible(*r.btnOpVisivel);
   tara_carretilha_produto = tarasPesagem.NumEdit1;
   tara_gancheira_produto = tarasPesagem.edtTaraGancheira;
   if (r.AtualizaGrids) AtualizaGrids();
+}
+
+// Nothing of the product before stays behind a code that names none.
+void TF_PesagemDesossaDetalhe::EsqueceProduto() {
+  Label13->setText(QStringLiteral("-"));
+  PesoMedioProduto = 0;
+  PesoMinimo = PesoMinimoBalanca = 0;
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton1Click() {

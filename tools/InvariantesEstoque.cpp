@@ -123,7 +123,7 @@ QHash<qint64, TPesagemNoBanco> Pesagens(QSqlDatabase& db, const QString& prefixo
   QHash<qint64, TPesagemNoBanco> pesagens;
   QSqlQuery q = Consulta(db, QStringLiteral(
       "SELECT d.id_pesagem_desossa, d.id_ordem_producao, d.peso, "
-      "       coalesce(l.numero_caixa, lpad(d.numero::text, 8, '0')) "
+      "       coalesce(l.numero_caixa, 'DS' || d.id_pesagem_desossa::bigint) "
       "  FROM terva_pec.pesagem_desossa d LEFT JOIN terva_pcp.lote_entrada l ON l.id_lote_entrada = d.id_lote_entrada "
       " WHERE d.nome_terminal LIKE :PREFIXO"), prefixo);
   while (q.next())

@@ -11,7 +11,7 @@
 // A label job is the box label the station's layout printed; its
 // traceability code names the box, the product, the order and the net weight
 // ("CX:box;PR:product;OP:order;...;PL:net"). A weighing that made no box is
-// named by its number, eight digits, as the layout prints it.
+// named by "DS" and its id, as the layout prints it.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>

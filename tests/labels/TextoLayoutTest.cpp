@@ -392,9 +392,10 @@ TEST_F(TextoLayout, EtiquetasDaPlantaDemoTrazemCaixaProdutoEBarras) {
       admin_, QStringLiteral("select min(id_ordem_producao) from terva_pec.pesagem_desossa"));
   const QString linha = LinhasEtiquetaLinha(DataBase(), {7, 1, {}, ordem}).join(QLatin1Char('\n'));
   EXPECT_TRUE(linha.startsWith(QStringLiteral("^XA^CI27"))) << linha.toStdString();
-  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD[0-9]{8}\\^FS")))) << linha.toStdString();
+  // A weighing that made no box: named by its own id, never a box's number.
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FDDS[0-9]+\\^FS")))) << linha.toStdString();
   EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^BEN,80,Y,N\\^FD789[0-9]{9}\\^FS")))) << linha.toStdString();
-  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^FDQA,CX:[0-9]{8};PR:.*;OP:.*;SIF:1234;PL:[0-9]+\\.[0-9]{3}\\^FS"))))
+  EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\^FDQA,CX:DS[0-9]+;PR:.*;OP:.*;AB:[0-9]{2}/[0-9]{2}/[0-9]{4};SIF:1234;PL:[0-9]+\\.[0-9]{3}\\^FS"))))
       << linha.toStdString();
   EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("Peso Líq\\.: [0-9.]+,[0-9]{3} kg")))) << linha.toStdString();
   EXPECT_TRUE(linha.endsWith(QStringLiteral("^XZ")));

@@ -4,6 +4,7 @@
 // the screen goes on.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 #include <QToolButton>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/Mensagens.h"
+#include "framework/TF_Mensagem.h"
+#include "framework/TNumEdit.h"
 #include "labels/TF_PesagemQuarteioImpressora.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/station/ConfirmacaoFixture.h"
@@ -49,12 +53,18 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
   EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(dialogos.Sons().value(dialogos.Sons().size() - 1), TSom::Ok);
   // The label at the printer is the one the screen keeps, and it names the
-  // weighing: its box (the weighing's number), product, order and net weight.
+  // weighing: with no box of its own, by the weighing's id (a number no box
+  // and no other weighing has), with product, order, slaughter and net weight.
   EXPECT_EQ(Trabalhos(), 1);
   EXPECT_EQ(PrimeiroTrabalho(), tela.ultimaEtiqueta_);
-  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FDQA,CX:00000001;PR:2003;OP:3;")) << tela.ultimaEtiqueta_.toStdString();
+  const QByteArray id =
+      Valor(QStringLiteral("select id_pesagem_desossa::bigint from terva_pec.pesagem_desossa where id_ordem_producao = 3"))
+          .toByteArray();
+  const QByteArray abate = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FDQA,CX:DS" + id + ";PR:2003;OP:3;AB:" + abate + ";"))
+      << tela.ultimaEtiqueta_.toStdString();
   EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PL:9.200^FS")) << tela.ultimaEtiqueta_.toStdString();
-  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FD00000001^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FDDS" + id + "^FS")) << tela.ultimaEtiqueta_.toStdString();
 
 }
 
@@ -89,13 +99,24 @@ TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecorde
     auto impressora = Impressora(falha);
     TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("100")});
     TF_PesagemDesossaDetalhe& tela = AbrePesagem(balanca.Porta());
-    for (int i = 0; i < 50; ++i) dialogos.RespondeMensagem(QMessageBox::Ok);
+    QList<int> fontes;
+    for (int i = 0; i < 50; ++i)
+      dialogos.Responde(QStringLiteral("F_Mensagem"), [&](QDialog& d) {
+        fontes << static_cast<TF_Mensagem&>(d).lblPnlMsg->font().pointSize();
+        return int(mrOk);
+      });
     tela.SpeedButton10->click();
-    ASSERT_TRUE(EsperaAte([&] { return !dialogos.Mensagens().isEmpty(); }, 15000));
-    EXPECT_EQ(dialogos.TitulosMensagens().value(0), kTituloErroConfirmacao);
-    EXPECT_TRUE(dialogos.Mensagens().value(0).endsWith(QStringLiteral("\r") + kErroConfirmacao))
-        << dialogos.Mensagens().value(0).toStdString();
+    ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }, 15000));
+    // In large type, the Part's reason, what to check and that nothing was kept.
+    const QString texto = dialogos.TextosExibidos().value(0);
+    EXPECT_TRUE(texto.contains(QStringLiteral("impressora !\r") + kVerifiqueImpressora + QStringLiteral("\r") +
+                               kErroConfirmacao))
+        << texto.toStdString();
+    EXPECT_EQ(fontes.value(0), 24);
+    EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << "no small system box";
     EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
+    EXPECT_TRUE(tela.lblStatusImpressora->text().contains(QStringLiteral("FALHOU")))
+        << tela.lblStatusImpressora->text().toStdString();
     EXPECT_EQ(PesagensDaOrdem3(), 0);
     EXPECT_EQ(Trabalhos(), 0);
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 0);
@@ -119,6 +140,44 @@ TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecorde
     QDir().mkpath(trabalhos_.path());
     dialogos.Limpa();
   }
+}
+
+// An unknown code used to leave the last product's limits behind it with F5
+// on, and F5 then refused the piece against them.
+TEST_F(TConfirmacaoNaTela, AnUnknownProductKeepsF5OffUntilAValidOneIsTyped) {
+  Sql(QStringLiteral("update terva_pcp.parametros set reclas_produtos_entr_desossa = 1"));  // the product edit open
+  auto impressora = Impressora();
+  // 17.5 kg gross in the product's 12.5 kg cart: a piece of 5 kg.
+  TSimuladorBalanca balanca({Quadro(17.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  tela.Edit3->clear();
+  tela.CheckBox1->setChecked(false);  // confirmed by F5 only
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("17.500"); }));
+  Digita(tela.Edit3, QStringLiteral("2003"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }));
+  for (const char* codigo : {"9999", "abc"}) {
+    SCOPED_TRACE(codigo);
+    dialogos.Limpa();
+    dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(mrOk); });
+    Digita(tela.Edit3, QString::fromLatin1(codigo));
+    ASSERT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_Mensagem")});
+    EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
+    EXPECT_FALSE(tela.B_Confirma->isEnabled());
+    tela.activateWindow();
+    QTest::keyClick(&tela, Qt::Key_F5);
+    QTest::qWait(300);
+    EXPECT_EQ(PesagensDaOrdem3(), 0);
+    EXPECT_EQ(dialogos.DialogosExibidos().size(), 1) << "F5 says nothing more";
+  }
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  Digita(tela.Edit3, QStringLiteral("2003"));
+  EXPECT_NE(tela.Label13->text(), QStringLiteral("-"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }));
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_TRUE(EsperaAte([&] { return confirmada.count() == 1; }, 10000));
+  EXPECT_EQ(PesagensDaOrdem3(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_ordem_producao = 3")).toDouble(), 5.0);
 }
 
 TEST_F(TConfirmacaoNaTela, ASessionTheServerEndedRecordsNothingAndTheScreenGoesOn) {

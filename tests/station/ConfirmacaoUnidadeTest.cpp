@@ -161,7 +161,8 @@ TEST_F(ConfirmacaoUnidade, AnAcceptedSnapshotRecordsTheChosenAddressAndPrintsThe
   const QByteArray impresso = Impresso();
   EXPECT_EQ(impresso, r.etiqueta);
   EXPECT_TRUE(impresso.startsWith("^XA")) << impresso.toStdString();
-  EXPECT_TRUE(impresso.contains("CX:00000004;PR:2001;OP:1;")) << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains(QStringLiteral("CX:DS%1;PR:2001;OP:1;").arg(r.pecas[0].idPesagemDesossa, 0, 'f', 0).toLatin1()))
+      << impresso.toStdString();
   EXPECT_TRUE(impresso.contains("PL:2.167")) << impresso.toStdString();
 
   // The same piece confirmed again without the scale going light records nothing.

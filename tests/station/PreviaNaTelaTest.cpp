@@ -42,7 +42,7 @@ TEST_F(TPreviaNaTela, UltimaEtiquetaDaLinhaAoLadoDosPesos) {
 
   // The line label of the demo plant, in the code page it is printed in.
   const QStringList linhas = LinhasEtiquetaLinha(DataBase(), {7, 1, {}, ordem});
-  const QString caixa = QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD([0-9]{8})\\^FS"))
+  const QString caixa = QRegularExpression(QStringLiteral("\\^BCN,100,Y,N,N\\^FD(DS[0-9]+)\\^FS"))
                             .match(linhas.join(QLatin1Char('\n')))
                             .captured(1);
   ASSERT_FALSE(caixa.isEmpty()) << linhas.join(QLatin1Char('\n')).toStdString();

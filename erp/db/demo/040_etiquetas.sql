@@ -7,17 +7,18 @@
 
 -- Layout 6: destination label, records. The destination's query only gets
 -- the lot, the dates and the day, so the box is the newest deboned box of
--- the production day (the one the station has just recorded).
+-- the production day (the one the station has just recorded); an order
+-- without its own slaughter date shows the box's.
 INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, tipo, sql) VALUES
   (6, 'Caixa Desossa - Destino (registros)', 1, 0, 'E',
    'select l.numero_caixa as "NUMERO_CAIXA", p.codigo_produto as "CODIGO_PRODUTO", p.descricao as "PRODUTO",
        l.peso as "PESO_LIQUIDO", l.peso + coalesce(l.tara_total, 0) as "PESO_BRUTO", coalesce(l.tara_total, 0) as "TARA",
        cast(:DATA_PRODUCAO as timestamp) as "DATA_PRODUCAO",
        coalesce(l.data_validade, cast(:DATA_PRODUCAO as timestamp) + make_interval(days => coalesce(p.dias_validade, 0)::int)) as "DATA_VALIDADE",
-       cast(:DATA_ABATE as timestamp) as "DATA_ABATE", cast(:LOTE as varchar(10)) as "LOTE", cast(:DIA as numeric) as "DIA",
+       coalesce(cast(:DATA_ABATE as timestamp), l.data_abate) as "DATA_ABATE", cast(:LOTE as varchar(10)) as "LOTE", cast(:DIA as numeric) as "DIA",
        e.sif as "SIF", e.razao_social as "EMPRESA", ''789'' || lpad(p.codigo_produto::text, 9, ''0'') as "EAN",
        concat(''CX:'', l.numero_caixa, '';PR:'', p.codigo_produto, '';LT:'', cast(:LOTE as varchar(10)),
-              '';AB:'', to_char(cast(:DATA_ABATE as timestamp), ''DD/MM/YYYY''), '';DIA:'', cast(:DIA as numeric),
+              '';AB:'', to_char(coalesce(cast(:DATA_ABATE as timestamp), l.data_abate), ''DD/MM/YYYY''), '';DIA:'', cast(:DIA as numeric),
               '';SIF:'', e.sif, '';PL:'', to_char(l.peso, ''FM99990.000'')) as "RASTREIO"
   from terva_pcp.lote_entrada l
   join terva_ven.produto p on p.sequencial_produto = l.sequencial_produto
@@ -28,17 +29,19 @@ INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, 
 
 -- Layout 7: line label, records: the newest weighing of the production order;
 -- its tare is what was on the scale with the cut (carriage, hook rack, beam,
--- container and rods).
+-- container and rods). A weighing that made no box is named by its own id,
+-- which no box number and no other weighing ever has; an order without its
+-- own slaughter date shows its slaughter lot's.
 INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, tipo, sql) VALUES
   (7, 'Caixa Desossa - Linha (registros)', 1, 0, 'E',
-   'select coalesce(l.numero_caixa, lpad(pd.numero::text, 8, ''0'')) as "NUMERO_CAIXA", p.codigo_produto as "CODIGO_PRODUTO",
+   'select coalesce(l.numero_caixa, ''DS'' || pd.id_pesagem_desossa::bigint) as "NUMERO_CAIXA", p.codigo_produto as "CODIGO_PRODUTO",
        p.descricao as "PRODUTO", pd.peso as "PESO_LIQUIDO", pd.peso + t.tara as "PESO_BRUTO",
        t.tara as "TARA", pd.data_movimento as "DATA_PRODUCAO",
        coalesce(l.data_validade, pd.data_movimento + make_interval(days => coalesce(p.dias_validade, 0)::int)) as "DATA_VALIDADE",
-       op.data_abate as "DATA_ABATE", op.id_ordem_producao as "ORDEM", e.sif as "SIF", e.razao_social as "EMPRESA",
+       coalesce(op.data_abate, la.data_abate) as "DATA_ABATE", op.id_ordem_producao as "ORDEM", e.sif as "SIF", e.razao_social as "EMPRESA",
        ''789'' || lpad(p.codigo_produto::text, 9, ''0'') as "EAN",
-       concat(''CX:'', coalesce(l.numero_caixa, lpad(pd.numero::text, 8, ''0'')), '';PR:'', p.codigo_produto, '';OP:'',
-              op.id_ordem_producao, '';AB:'', to_char(op.data_abate, ''DD/MM/YYYY''), '';SIF:'', e.sif,
+       concat(''CX:'', coalesce(l.numero_caixa, ''DS'' || pd.id_pesagem_desossa::bigint), '';PR:'', p.codigo_produto, '';OP:'',
+              op.id_ordem_producao, '';AB:'', to_char(coalesce(op.data_abate, la.data_abate), ''DD/MM/YYYY''), '';SIF:'', e.sif,
               '';PL:'', to_char(pd.peso, ''FM99990.000'')) as "RASTREIO"
   from terva_pcp.ordem_producao op
   join lateral (select d.* from terva_pec.pesagem_desossa d
@@ -48,6 +51,7 @@ INSERT INTO terva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, 
   join terva_ven.produto p on p.sequencial_produto = pd.sequencial_produto
   join terva_fis.empresa e on e.codigo_empresa = p.codigo_empresa
   left join terva_pcp.lote_entrada l on l.id_lote_entrada = pd.id_lote_entrada
+  left join terva_pec.lote_abate la on la.id_lote_abate = op.id_lote_abate
  where op.id_ordem_producao = :ID_ORDEM_PRODUCAO');
 
 -- The records of both: the same 812 x 609 dot label (4 x 3 in at 203 dpi).
