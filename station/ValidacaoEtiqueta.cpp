@@ -516,3 +516,66 @@ void PreencheOrdemEscolhida(TEntradaValidacao& e, double idOrdemProducao, QSqlDa
   e.idRecepcaoItemRastreado = q.Value(0).toDouble();
   e.idRecepcaoProduto = q.Value(1).toDouble();
 }
+
+namespace {
+
+// The order's rows as the list orders them, with the columns the rules read
+// from the list's line and order rows.
+const QString Q_LinhaOrdemValidacao = QStringLiteral(R"(SELECT /*Q_LinhaOrdemValidacao*/ l.id_linha_producao,
+       coalesce(l.bloqueia_materia_prima_vencida, 0), o.id_ordem_producao, tp.operacao, o.data_abate, o.data,
+       pr.codigo_produto, pr.forma_movimentacao
+  FROM terva_pcp.ordem_producao o
+  JOIN terva_pcp.tabela_pcp tp ON tp.id_tabela_pcp = o.id_tabela_pcp
+  JOIN terva_pcp.linha_producao l ON l.id_linha_producao = tp.id_linha_producao
+  LEFT JOIN terva_ven.produto pr ON pr.sequencial_produto = o.sequencial_produto
+ WHERE o.id_tabela_pcp = CAST(:ID_TABELA_PCP AS numeric)
+   AND tp.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+   AND (CAST(:ID_ORDEM_PRODUCAO AS numeric) = 0 OR o.id_ordem_producao = CAST(:ID_ORDEM_PRODUCAO AS numeric))
+ ORDER BY CASE WHEN pr.codigo_produto ~ '^\s*[0-9]+\s*$' THEN CAST(trim(pr.codigo_produto) AS numeric) END,
+          pr.codigo_produto, o.id_ordem_producao
+ LIMIT 1)");
+
+const QString Q_EstacaoValidacao = QStringLiteral(R"(SELECT /*Q_EstacaoValidacao*/ coalesce(p.tipo_leitor, ''),
+       (SELECT coalesce(i.protocolo_captura_peso, 0) FROM terva_pcp.parametro_balanca_item i
+         WHERE i.id_parametro_balanca = p.id_parametro_balanca AND coalesce(i.padrao, 1) = 1
+         ORDER BY i.id_parametro_balanca_item LIMIT 1),
+       (SELECT coalesce(c.versao_controle_estoque, 1) FROM terva.config_terva c LIMIT 1)
+  FROM terva_pcp.parametro_balanca p
+ WHERE upper(p.estacao) = upper(CAST(:ESTACAO AS varchar))
+   AND p.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
+ LIMIT 1)");
+
+}  // namespace
+
+std::optional<TEntradaValidacao> EntradaDaEstacao(const TEstacaoValidacao& estacao, QSqlDatabase db) {
+  TEntradaValidacao e;
+  e.modo = estacao.modo;
+  e.codigoEmpresa = estacao.codigoEmpresa;
+  TQuery parametros(Q_EstacaoValidacao, db);
+  if (!parametros.Bind(QStringLiteral("ESTACAO"), estacao.terminal)
+           .Bind(QStringLiteral("CODIGO_EMPRESA"), estacao.codigoEmpresa)
+           .Open())
+    return std::nullopt;
+  e.tipoLeitor = parametros.Value(0).toString();
+  e.protocoloBalancaPrix = parametros.Value(1).toInt();
+  e.versaoControleEstoque = parametros.Value(2).toInt();
+
+  TQuery ordem(Q_LinhaOrdemValidacao, db);
+  if (!ordem.Bind(QStringLiteral("ID_TABELA_PCP"), estacao.idTabelaPcp)
+           .Bind(QStringLiteral("CODIGO_EMPRESA"), estacao.codigoEmpresa)
+           .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), estacao.idOrdemProducao.value_or(0))
+           .Open())
+    return std::nullopt;
+  e.idLinhaProducao = ordem.Value(0).toDouble();
+  e.bloqueiaMateriaPrimaVencida = ordem.Value(1).toInt();
+  e.idTabelaPcp = estacao.idTabelaPcp;
+  e.idOrdemProducaoLinha = ordem.Value(2).toDouble();
+  e.operacao = ordem.Value(3).toString();
+  if (!ordem.Value(4).isNull()) e.dataAbateOrdem = ordem.Value(4).toDate();
+  e.dataOrdem = ordem.Value(5).toDate();
+  e.codigoProduto = ordem.Value(6).toString().trimmed();
+  e.formaMovimentacao = ordem.Value(7).toString();
+  PreencheParametrosValidacao(e, db);
+  PreencheOrdemEscolhida(e, e.idOrdemProducaoLinha, db);
+  return e;
+}

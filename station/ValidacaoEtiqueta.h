@@ -199,5 +199,19 @@ void PreencheParametrosValidacao(TEntradaValidacao& e, QSqlDatabase db = DataBas
 // reception; none when the order is gone.
 void PreencheOrdemEscolhida(TEntradaValidacao& e, double idOrdemProducao, QSqlDatabase db = DataBase());
 
+// What a station holds when it opens on a row of a production order with
+// nothing read yet (the row's product typed), for the tools that validate
+// labels as that station would: the row is idOrdemProducao, or the order's
+// first in the list's order. None when the station, the order or the row
+// is not there.
+struct TEstacaoValidacao {
+  QString terminal;
+  double codigoEmpresa = 0;
+  double idTabelaPcp = 0;
+  std::optional<double> idOrdemProducao;
+  TModoEntrada modo = TModoEntrada::Leitor;
+};
+std::optional<TEntradaValidacao> EntradaDaEstacao(const TEstacaoValidacao& estacao, QSqlDatabase db = DataBase());
+
 // The origins an order allows, by their abbreviation, for the operator.
 QString ListaProcedenciasOrdem(double idOrdemProducao, QSqlDatabase db = DataBase());

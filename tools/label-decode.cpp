@@ -12,6 +12,7 @@
 
 #include "host/Erros.h"
 #include "host/Query.h"
+#include "station/ValidacaoEtiqueta.h"
 #include "traceability/CodigoRastreabilidade.h"
 #include "traceability/ConsultasEtiqueta.h"
 
@@ -36,6 +37,11 @@ class TLinha {
   TLinha& Erro(const QString& mensagem) {
     recusado_ = true;
     return Campo("error", mensagem);
+  }
+  // The label rules' refusal, in the operator's words.
+  TLinha& Recusa(const QString& mensagem) {
+    recusado_ = true;
+    return Campo("verdict", QStringLiteral("refused")).Campo("message", mensagem);
   }
   bool Recusado() const { return recusado_; }
   void Imprime() const { std::printf("%s\n", texto_.toUtf8().constData()); }
@@ -90,6 +96,8 @@ void CamposDecodificados(TLinha& linha, const TCodigoRastreabilidade& r) {
 struct TBanco {
   QSqlDatabase db;
   double empresa = 0;
+  // With --validate: the station as it stands on the order's row.
+  std::optional<TEntradaValidacao> estacao;
 };
 
 void CamposLote(TLinha& linha, const TLoteEntrada& l) {
@@ -163,14 +171,52 @@ void Consulta(TLinha& linha, const TCodigoRastreabilidade& r, const TBanco& b) {
   }
 }
 
+// The screen's own rules on a box label; other kinds are read by steps of
+// their own and get no verdict here.
+void Valida(TLinha& linha, const QString& codigo, const TCodigoRastreabilidade& r, const TBanco& b) {
+  if (r.Recusado() || r.tipo != TTipoCodigo::Caixa) return;
+  TEntradaValidacao e = *b.estacao;
+  e.CodBarra = codigo.trimmed();
+  const TVereditoEtiqueta v = TValidacaoEtiqueta(b.db).validarEtiquetaCaixa(e);
+  if (v.recusa) linha.Recusa(v.recusa->mensagem);
+  else linha.Campo("verdict", QStringLiteral("ok"));
+}
+
+double Numero(const QCommandLineParser& p, const char* opcao) {
+  bool ok = false;
+  const double n = p.value(QLatin1String(opcao)).toInt(&ok);
+  if (!ok) Falha(QStringLiteral("--%1 needs a whole number, got \"%2\"").arg(QLatin1String(opcao), p.value(QLatin1String(opcao))));
+  return n;
+}
+
+TEntradaValidacao EstacaoValidacao(const QCommandLineParser& p, const TBanco& b) {
+  if (!p.isSet(QStringLiteral("order")) || !p.isSet(QStringLiteral("mode")))
+    Falha(QStringLiteral("--validate needs --order and --mode"));
+  TEstacaoValidacao estacao;
+  estacao.terminal = p.value(QStringLiteral("terminal"));
+  estacao.codigoEmpresa = b.empresa;
+  estacao.idTabelaPcp = Numero(p, "order");
+  if (p.isSet(QStringLiteral("row"))) estacao.idOrdemProducao = Numero(p, "row");
+  const double modo = Numero(p, "mode");
+  if (modo < 0 || modo > 3) Falha(QStringLiteral("--mode is 0 to 3, got %1").arg(modo));
+  estacao.modo = TModoEntrada(int(modo));
+  const std::optional<TEntradaValidacao> e = EntradaDaEstacao(estacao, b.db);
+  if (!e) Falha(QStringLiteral("no order %1%2 in company %3")
+                    .arg(p.value(QStringLiteral("order")),
+                         estacao.idOrdemProducao ? QStringLiteral(" with row ") + p.value(QStringLiteral("row")) : QString(),
+                         p.value(QStringLiteral("company"))));
+  return *e;
+}
+
 std::optional<TBanco> Conecta(const QCommandLineParser& p) {
   const bool terminal = p.isSet(QStringLiteral("terminal")), empresa = p.isSet(QStringLiteral("company"));
-  if (!terminal && !empresa) return std::nullopt;
+  if (!terminal && !empresa) {
+    if (p.isSet(QStringLiteral("validate"))) Falha(QStringLiteral("--validate needs --terminal and --company"));
+    return std::nullopt;
+  }
   if (terminal != empresa) Falha(QStringLiteral("--terminal and --company go together"));
-  bool ok = false;
   TBanco b;
-  b.empresa = p.value(QStringLiteral("company")).toInt(&ok);
-  if (!ok) Falha(QStringLiteral("--company needs a whole number, got \"%1\"").arg(p.value(QStringLiteral("company"))));
+  b.empresa = Numero(p, "company");
   b.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("label-decode"));
   // Host, port, user, password and database come from the PG* variables.
   if (!b.db.open()) Falha(QStringLiteral("cannot connect to the database: %1").arg(b.db.lastError().text()));
@@ -180,6 +226,7 @@ std::optional<TBanco> Conecta(const QCommandLineParser& p) {
   estacao.Bind(QStringLiteral("estacao"), p.value(QStringLiteral("terminal"))).Bind(QStringLiteral("codigo_empresa"), b.empresa);
   if (!estacao.Open())
     Falha(QStringLiteral("no station \"%1\" in company %2").arg(p.value(QStringLiteral("terminal")), p.value(QStringLiteral("company"))));
+  if (p.isSet(QStringLiteral("validate"))) b.estacao = EstacaoValidacao(p, b);
   return b;
 }
 
@@ -194,16 +241,29 @@ int main(int argc, char** argv) {
       "reception-group, quarter or box), then tab-separated FIELD=value pairs as a weighing station reads them.\n"
       "A refused code gets error= and the operator's message. With --terminal and --company the database is\n"
       "asked too (connection from the PG* environment): the box number cut by the barcode layout of the code's\n"
-      "length, and the box, product, hook rack, pallet or quartering it names.\n"
+      "length, and the box, product, hook rack, pallet or quartering it names. With --validate, --order and\n"
+      "--mode a box label also passes the weighing screen's label rules, as the station stands on the order's row\n"
+      "(--row, else the order's first) with the row's product typed: verdict=ok, or verdict=refused and message=\n"
+      "with the operator's text. Nothing is written.\n"
       "Exit status: 0 every code read, 1 some code refused, 2 bad arguments or no database."));
   p.addHelpOption();
   p.addOption({QStringLiteral("terminal"), QStringLiteral("Station name (its scale settings name it)."), QStringLiteral("NAME")});
   p.addOption({QStringLiteral("company"), QStringLiteral("Company code of the station."), QStringLiteral("N")});
+  p.addOption({QStringLiteral("validate"), QStringLiteral("Run the weighing screen's label rules on each box label.")});
+  p.addOption({QStringLiteral("order"), QStringLiteral("The production order (ID_TABELA_PCP) the station weighs."), QStringLiteral("ID")});
+  p.addOption({QStringLiteral("row"), QStringLiteral("The order's row (ID_ORDEM_PRODUCAO) open at the station."), QStringLiteral("ID")});
+  p.addOption({QStringLiteral("mode"),
+               QStringLiteral("Entry mode: 0 Balança, 1 Manual, 2 Leitor, 3 Leitor e Balança."), QStringLiteral("N")});
   p.addPositionalArgument(QStringLiteral("CODE"), QStringLiteral("Codes as a reader sends them."), QStringLiteral("CODE..."));
   p.process(app);
   if (p.positionalArguments().isEmpty()) Falha(QStringLiteral("no CODE given (see --help)"));
 
-  const std::optional<TBanco> banco = Conecta(p);
+  std::optional<TBanco> banco;
+  try {
+    banco = Conecta(p);
+  } catch (const ETerva& e) {
+    Falha(e.Mensagem());
+  }
   bool algumRecusado = false;
   for (const QString& codigo : p.positionalArguments()) {
     const TCodigoRastreabilidade r = DecodificaCodigo(codigo);
@@ -214,6 +274,7 @@ int main(int argc, char** argv) {
     if (!r.Recusado() && banco) {
       try {
         Consulta(linha, r, *banco);
+        if (banco->estacao) Valida(linha, codigo, r, *banco);
       } catch (const ETerva& e) {
         Falha(e.Mensagem());
       }

@@ -104,6 +104,11 @@ std::optional<QList<TPassoAutomacao>> LeRoteiroAutomacao(const QString& texto, Q
       p.tipo = Tipo::Clica;
       p.nome = argumento;
       ok = !p.nome.isEmpty();
+    } else if (verbo == QLatin1String("mode")) {
+      p.tipo = Tipo::Modo;
+      const int modo = argumento.toInt(&ok);
+      ok = ok && modo >= 0 && modo <= 3;
+      p.nome = QStringLiteral("rbFormaEntrada%1").arg(modo);
     } else if (verbo == QLatin1String("type")) {
       p.tipo = Tipo::Digita;
       p.nome = argumento.section(QLatin1Char('='), 0, 0).trimmed();
@@ -159,6 +164,7 @@ bool TRoteiroAutomacao::Executa(const TPassoAutomacao& passo) {
   switch (passo.tipo) {
     case TPassoAutomacao::Tipo::Espera: return true;
     case TPassoAutomacao::Tipo::Clica: return Clica(passo.nome);
+    case TPassoAutomacao::Tipo::Modo: return Clica(passo.nome, false);
     case TPassoAutomacao::Tipo::Digita: return Digita(passo.nome, passo.texto);
     case TPassoAutomacao::Tipo::Tecla: Tecla(passo.texto); return true;
     case TPassoAutomacao::Tipo::Despeja: DespejaJanelas(); return true;
@@ -170,11 +176,11 @@ bool TRoteiroAutomacao::Executa(const TPassoAutomacao& passo) {
   return true;
 }
 
-bool TRoteiroAutomacao::Clica(const QString& nome) {
+bool TRoteiroAutomacao::Clica(const QString& nome, bool soVisivel) {
   QAbstractButton* desabilitado = nullptr;
   for (QWidget* janela : JanelasVisiveis())
     for (QAbstractButton* botao : janela->findChildren<QAbstractButton*>(nome)) {
-      if (!botao->isVisible()) continue;
+      if (soVisivel && !botao->isVisible()) continue;
       if (!botao->isEnabled()) {
         desabilitado = botao;
         continue;

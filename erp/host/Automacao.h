@@ -9,10 +9,10 @@
 #include <optional>
 
 struct TPassoAutomacao {
-  enum class Tipo { Espera, Clica, Digita, Tecla, Despeja, Fecha };
+  enum class Tipo { Espera, Clica, Modo, Digita, Tecla, Despeja, Fecha };
   Tipo tipo = Tipo::Espera;
   int ms = 0;      // Espera
-  QString nome;    // Clica, Digita: the widget's objectName
+  QString nome;    // Clica, Modo, Digita: the widget's objectName
   QString texto;   // Digita: what is typed; Tecla: the key ("F5", "Alt+F10")
 };
 
@@ -40,7 +40,9 @@ class TRoteiroAutomacao : public QObject {
   void Proximo();
   // False while the step has to be tried again.
   bool Executa(const TPassoAutomacao& passo);
-  bool Clica(const QString& nome);
+  // A hidden button is clicked only when `soVisivel` is false: the entry
+  // mode group, which a plant on the second stock control hides.
+  bool Clica(const QString& nome, bool soVisivel = true);
   bool Digita(const QString& nome, const QString& texto);
   void Tecla(const QString& tecla);
   void Falha(const QString& texto);

@@ -3,7 +3,9 @@
 // "Leitor" and consumes the box, a second reading of it is refused; a
 // keyboard-type reader types into the label field; Ctrl+Shift+E asks for a
 // code; and whatever bytes come, the reader is never left blocked.
+// label-decode --validate gives the verdict the screen gives.
 #include <QInputDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "tests/station/ConfirmacaoFixture.h"
@@ -116,6 +118,76 @@ TEST_F(LeitorNaTela, KeyboardReaderAndCtrlShiftETypeTheLabel) {
   });
   QTest::keyClick(&tela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(205) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
+// The technician's tool and the screen on the same plant: each fixture bends
+// the plant, label-decode gives its verdict, then the code is typed at the
+// screen, which records the box or shows the same text. The screen stays on
+// the order's row until a recording, as the tool takes it.
+TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
+  const struct {
+    const char* nome;
+    const char* codigo;
+    const char* fixture;  // committed before both read the code
+  } casos[] = {
+      {"cancelled box", "00000503", nullptr},
+      {"no layout for the length", "123", nullptr},
+      {"expedited box", "00000106", "update terva_pcp.lote_entrada set expedido = 1 where numero_caixa = '00000106'"},
+      {"already weighed", "00000104", "update terva_pec.pesagem_desossa set id_lote_entrada = 204 where id_pesagem_desossa = 1"},
+      {"another SIF", "00000103", "update terva_pcp.lote_entrada set codigo_sif = '9999' where numero_caixa = '00000103'"},
+      {"blocked by a sector", "00000501", nullptr},
+      {"expired, the line blocks it", "00000502",
+       "update terva_pcp.linha_producao set bloqueia_materia_prima_vencida = 1 where id_linha_producao = 1"},
+      {"weight zero", "00000105", "update terva_pcp.lote_entrada set peso = 0 where numero_caixa = '00000105'"},
+      // A recording moves the list to the row of the box's product: no
+      // refusal after it names the row.
+      {"accepted", "00000101", nullptr},
+      {"open return", "00000102",
+       "update terva_pcp.lote_entrada set especie_movimento = 'DEV', liberado = 0 where numero_caixa = '00000102'"},
+  };
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  int aceitos = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.fixture) Sql(QString::fromUtf8(c.fixture));
+    const TSaidaFerramenta s = ExecutaFerramenta(
+        QStringLiteral("label-decode"), modulo_->Banco().Nome(),
+        {QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"), QStringLiteral("1"),
+         QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--row"), QStringLiteral("3"), QStringLiteral("--mode"),
+         QStringLiteral("2"), QString::fromLatin1(c.codigo)});
+    ASSERT_EQ(s.linhas.size(), 1) << s.erro.toStdString();
+    const QStringList campos = s.linhas.first().split(QLatin1Char('\t'));
+    const bool aceito = campos.contains(QStringLiteral("verdict=ok"));
+    ASSERT_TRUE(aceito || campos.contains(QStringLiteral("verdict=refused"))) << s.linhas.first().toStdString();
+    EXPECT_EQ(s.codigo, aceito ? 0 : 1);
+    const int pesagens = Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt();
+
+    dialogos.Limpa();
+    if (!aceito) AceitaMensagens();
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, QString::fromLatin1(c.codigo));
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+    if (aceito) {
+      ++aceitos;
+      ASSERT_TRUE(EsperaAte([&] { return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt() == pesagens + 1; }, 10000))
+          << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+      EXPECT_EQ(Valor(QStringLiteral("select etiqueta_rastreabilidade from terva_pec.pesagem_desossa order by id_pesagem_desossa desc limit 1")).toString(),
+                QString::fromLatin1(c.codigo));
+      continue;
+    }
+    const QString mensagem = campos.filter(QRegularExpression(QStringLiteral("^message="))).value(0).mid(8);
+    ASSERT_FALSE(mensagem.isEmpty()) << s.linhas.first().toStdString();
+    ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+    // The tool's line shows a line break as a space.
+    EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(mensagem))
+        << mensagem.toStdString() << " / " << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt(), pesagens);
+  }
+  EXPECT_EQ(aceitos, 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
+
+#include "tests/support/TestDatabase.h"
 
 TSimulador::TSimulador(const QString& programa, const QStringList& argumentos) {
   processo_.setProgram(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa);
@@ -46,4 +49,26 @@ bool EsperaAte(const std::function<bool()>& condicao, int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos) {
+  QProcess p;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
+  ambiente.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
+  ambiente.insert(QStringLiteral("PGDATABASE"), banco);
+  ambiente.insert(QStringLiteral("PGUSER"), QStringLiteral("terva"));
+  p.setProcessEnvironment(ambiente);
+  p.start(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa, argumentos);
+  TSaidaFerramenta s;
+  if (!p.waitForFinished(30000)) {
+    p.kill();
+    p.waitForFinished();
+    s.erro = programa + QStringLiteral(" did not finish");
+    return s;
+  }
+  s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  s.erro += QString::fromUtf8(p.readAllStandardError());
+  return s;
 }

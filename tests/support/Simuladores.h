@@ -41,3 +41,12 @@ class TSimuladorBalanca {
 
 // Runs events until the condition holds; false when `ms` pass first.
 bool EsperaAte(const std::function<bool()>& condicao, int ms = 5000);
+
+// A command-line tool of tools/ run to its end against a database copy of
+// the local cluster (as its owner, through the PG* variables).
+struct TSaidaFerramenta {
+  int codigo = -1;  // the exit status, -1 when it crashed or hung
+  QStringList linhas;
+  QString erro;
+};
+TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos);

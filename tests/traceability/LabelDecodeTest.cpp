@@ -2,17 +2,13 @@
 // and with the database, refused codes included.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
+#include "tests/support/Simuladores.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
-struct TSaida {
-  int codigo = -1;
-  QStringList linhas;
-  QString erro;
-};
+using TSaida = TSaidaFerramenta;
 
 class LabelDecode : public ::testing::Test {
  protected:
@@ -22,23 +18,8 @@ class LabelDecode : public ::testing::Test {
     banco = nullptr;
   }
   static TSaida Executa(const QStringList& argumentos) {
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
-    ambiente.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
-    ambiente.insert(QStringLiteral("PGDATABASE"), banco->Nome());
-    ambiente.insert(QStringLiteral("PGUSER"), QStringLiteral("terva"));
-    p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(LABEL_DECODE), argumentos);
-    if (!p.waitForFinished(30000)) {
-      ADD_FAILURE() << "label-decode did not finish";
-      p.kill();
-      p.waitForFinished();
-    }
-    TSaida s;
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    s.erro = QString::fromUtf8(p.readAllStandardError());
+    TSaida s = ExecutaFerramenta(QStringLiteral("label-decode"), banco->Nome(), argumentos);
+    if (s.codigo == -1) ADD_FAILURE() << s.erro.toStdString();
     return s;
   }
   static TTestDatabase* banco;
@@ -117,6 +98,18 @@ TEST_F(LabelDecode, BadArgumentsStopBeforeAnyCode) {
         QStringLiteral("G1")},
        "whole number"},
       {{}, "no CODE"},
+      {{QStringLiteral("--validate"), QStringLiteral("00000101")}, "needs --terminal"},
+      {{QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"),
+        QStringLiteral("1"), QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("00000101")},
+       "needs --order and --mode"},
+      {{QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"),
+        QStringLiteral("1"), QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--mode"), QStringLiteral("4"),
+        QStringLiteral("00000101")},
+       "--mode is 0 to 3"},
+      {{QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"),
+        QStringLiteral("1"), QStringLiteral("--order"), QStringLiteral("77"), QStringLiteral("--mode"), QStringLiteral("2"),
+        QStringLiteral("00000101")},
+       "no order 77"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.mensagem);
