@@ -133,6 +133,16 @@ class CargaPallet : public ::testing::Test {
     return gravacao.Grava(p);
   }
 
+  // Rail pallet P4 read in "Leitor e Balança" and weighed at `gramas`: its
+  // boxes with their shares, none when it was refused.
+  static QList<TCaixaCarga> PalletP4Pesado(qint64 gramas) {
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
+    if (!lida.carga) return {};
+    return leitura.Valida(*lida.carga, e, gramas).caixas;
+  }
+
   int PesagensDoPallet4() {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada in (261, 262, 263)"))
         .toInt();
@@ -209,13 +219,9 @@ TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
 }
 
 TEST_F(CargaPallet, APrintFailureInTheMiddleOfTheLoadLeavesNothingOfIt) {
-  TLeituraPallet leitura;
-  const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
-  const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
-  ASSERT_TRUE(lida.carga);
-  const TCaixasValidadas caixas = leitura.Valida(*lida.carga, e, 59500);
-  ASSERT_FALSE(caixas.recusa);
-  const TResultadoGravacao r = Grava(Carga(caixas.caixas, QLatin1Char('A')), pasta_.filePath(QStringLiteral("sem/pasta/porta")), 4);
+  const QList<TCaixaCarga> caixas = PalletP4Pesado(59500);
+  ASSERT_EQ(caixas.size(), 3);
+  const TResultadoGravacao r = Grava(Carga(caixas, QLatin1Char('A')), pasta_.filePath(QStringLiteral("sem/pasta/porta")), 4);
   EXPECT_TRUE(r.Falhou());
   EXPECT_TRUE(r.pecas.isEmpty());
   EXPECT_EQ(PesagensDoPallet4(), 0);
@@ -229,20 +235,16 @@ TEST_F(CargaPallet, APrintFailureInTheMiddleOfTheLoadLeavesNothingOfIt) {
 
 TEST_F(CargaPallet, TwoStationsReadingOnePalletConsumeItOnce) {
   // Both stations read the pallet and validate its boxes before either records.
-  TLeituraPallet leitura;
-  const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
-  const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
-  ASSERT_TRUE(lida.carga);
-  const TCaixasValidadas primeira = leitura.Valida(*lida.carga, e, 60000);
-  const TCaixasValidadas segunda = leitura.Valida(*lida.carga, e, 60400);
-  ASSERT_FALSE(primeira.recusa);
-  ASSERT_FALSE(segunda.recusa);
+  const QList<TCaixaCarga> primeira = PalletP4Pesado(60000);
+  const QList<TCaixaCarga> segunda = PalletP4Pesado(60400);
+  ASSERT_EQ(primeira.size(), 3);
+  ASSERT_EQ(segunda.size(), 3);
 
   QSqlDatabase outra = modulo_->Banco().Conecta(QStringLiteral("segunda-estacao"));
-  const TResultadoGravacao a = Grava(Carga(primeira.caixas, QLatin1Char('A')), porta_, 4);
+  const TResultadoGravacao a = Grava(Carga(primeira, QLatin1Char('A')), porta_, 4);
   ASSERT_FALSE(a.Falhou()) << a.erro.toStdString();
   ASSERT_EQ(a.pecas.size(), 3);
-  const TResultadoGravacao b = Grava(Carga(segunda.caixas, QLatin1Char('A')), porta_ + QStringLiteral(".2"), 4, outra);
+  const TResultadoGravacao b = Grava(Carga(segunda, QLatin1Char('A')), porta_ + QStringLiteral(".2"), 4, outra);
   ASSERT_FALSE(b.Falhou()) << b.erro.toStdString();
   ASSERT_TRUE(b.recusa) << b.pecas.size() << " pieces recorded again, weighings of the boxes: " << PesagensDoPallet4();
   EXPECT_EQ(b.recusa->situacao, QStringLiteral("CONSUMIDA"));
