@@ -425,8 +425,8 @@ class TEstacao {
     if (!g.recusa || !g.erro.isEmpty()) return false;
     const QString& m = g.recusa->mensagem;
     return m == MSG_PALLET_CONSUMIDO || m == MSG_PALLET_NAO_ENCONTRADO ||
-           m == QLatin1String("Etiqueta já lida na Desossa!") || m == QLatin1String("Etiqueta Inexistente!") ||
-           m.startsWith(QLatin1String("Não foi encontrado o Pallet"));
+           m == QStringLiteral("Etiqueta já lida na Desossa!") || m == QLatin1String("Etiqueta Inexistente!") ||
+           m.startsWith(QStringLiteral("Não foi encontrado o Pallet"));
   }
 
   // One line the coordinator reads: counts, round trips, time span, then the
