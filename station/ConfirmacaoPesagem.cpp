@@ -1,4 +1,5 @@
 #include "station/ConfirmacaoPesagem.h"
+#include "station/CargaPallet.h"
 
 #include <QHash>
 #include <QLocale>
@@ -389,7 +390,7 @@ TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmaca
 
 void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade,
                                 double pesoGravar, double idPesagem,
-                                const std::optional<TDadosEtiquetaDestino>& destino) {
+                                const std::optional<TDadosEtiquetaDestino>& destino, std::function<void()> aposPecas) {
   TPesagemConfirmada p = e.pesagem;
   p.idOrdemProducao = e.idOrdemProducao.toDouble();
   p.sequencialProduto = SequencialProduto(e.codigoProduto);
@@ -401,6 +402,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
   TGravacaoPesagem gravacao(saida, db_);
   gravacao.DefineAvisoImpressao(diario_);
   gravacao.DefineEsperaBloqueioMs(esperaBloqueioMs_);
+  if (aposPecas) gravacao.DefineAposPecas(std::move(aposPecas));
   // What remains of the product is read again once this station holds the
   // order: another station may have recorded the last piece meanwhile.
   const bool contaRestantes = e.restantes.exigeProdutoMateriaPrimaOp == 1 || e.restantes.versaoControleEstoque == 2;
@@ -416,7 +418,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
       const auto recusa = Restantes(restantes);
       if (!recusa) return std::nullopt;
       esgotada = true;
-      return TRecusaGravacao{recusa->mensagem, recusa->tamanhoFonte, {}};
+      return TRecusaGravacao{recusa->mensagem, recusa->tamanhoFonte, {}, {}};
     });
   r.chegouAGravacao = true;
   const TResultadoGravacao g = gravacao.Grava(p);
@@ -429,8 +431,44 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
   r.pecas = g.pecas;
   r.etiqueta = g.impresso;
   if (g.recusa) {
-    r.recusa = Recusa(g.recusa->mensagem, g.recusa->tamanhoFonte);
+    // A box of a load consumed by another station meanwhile refuses the load as a whole.
+    const bool cargaConsumida = !p.carga.isEmpty() && g.recusa->situacao == QLatin1String("CONSUMIDA");
+    r.recusa = cargaConsumida ? Recusa(MSG_PALLET_CONSUMIDO, 20) : Recusa(g.recusa->mensagem, g.recusa->tamanhoFonte);
     r.foco = g.recusa->foco;
     r.desligaPesando = esgotada;
   }
+}
+
+TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfirmacao& e, double idPalletDesmontar) {
+  TResultadoConfirmacao r;
+  std::optional<TDadosEtiquetaDestino> destino;
+  if ((r.recusa = RecusaLayouts(e, destino))) return r;
+  if (validadeLeitura_ && (r.recusa = validadeLeitura_(e))) return r;
+  if (e.pesagem.carga.isEmpty()) {
+    r.recusa = Recusa(QStringLiteral("Pallet não Encontrado!"), 20);
+    return r;
+  }
+  // The limits are asked of every box before the transaction opens: no
+  // question waits for the operator while the boxes are locked.
+  const TModoEntrada modo = e.portao.modo.value_or(TModoEntrada::Leitor);
+  r.limites = Limites(e.codigoProduto, e.limitePesoMinimo, e.limitePesoMaximo);
+  double pesoCarga = 0;
+  for (const TCaixaCarga& caixa : e.pesagem.carga) {
+    pesoCarga += caixa.peso;
+    if ((r.recusa = AvaliaPeso(modo, 1, caixa.peso, r.limites))) {
+      r.fechaPesagem = true;
+      r.mensagemLog = Mensagem(0, e.numeroCarcaca, caixa.peso, true);
+      r.reiniciaCiclo = true;
+      return r;
+    }
+  }
+  auto desmonta = [this, idPalletDesmontar] {
+    if (idPalletDesmontar == 0) return;
+    TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID_PALLET, 1)"), db_)
+        .Bind(QStringLiteral("ID_PALLET"), idPalletDesmontar)
+        .Exec();
+  };
+  Grava(e, r, int(e.pesagem.carga.size()), pesoCarga, 0, destino, desmonta);
+  if (r.recusa && r.pecas.isEmpty()) r.desligaPesando = true;
+  return r;
 }

@@ -206,6 +206,14 @@ class TConfirmacaoPesagem {
 
   // The whole confirmation of one snapshot; see the top of this file.
   TResultadoConfirmacao Confirma(const TInstantaneoConfirmacao& e);
+  // A load read from one label (`e.pesagem.carga`, every box with the
+  // weight it records): the label layouts, the reading's age when the scale
+  // gave the weight, each box's weight within the product's limits (decided
+  // here, before anything is written), then one recording of every box, the
+  // pallet `idPalletDesmontar` dismantled in the same transaction (0: none),
+  // all labels out before the one commit. Nothing of the load stays on a
+  // refusal, a box consumed meanwhile or a label that does not print.
+  TResultadoConfirmacao ConfirmaCarga(const TInstantaneoConfirmacao& e, double idPalletDesmontar);
 
   // The one place where a reading too old to be recorded is refused; the
   // scale's freshness rule is set here by whoever knows the scale's bound.
@@ -275,7 +283,8 @@ class TConfirmacaoPesagem {
   std::optional<TRecusaConfirmacao> PassaPortao(const TInstantaneoConfirmacao& e);
   std::optional<TRecusaConfirmacao> RecusaLayouts(const TInstantaneoConfirmacao& e, std::optional<TDadosEtiquetaDestino>& destino);
   void Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade, double pesoGravar,
-             double idPesagem, const std::optional<TDadosEtiquetaDestino>& destino);
+             double idPesagem, const std::optional<TDadosEtiquetaDestino>& destino,
+             std::function<void()> aposPecas = {});
   QSqlDatabase db_;
   TValidadeLeitura validadeLeitura_;
   TDiarioImpressao diario_;

@@ -223,10 +223,10 @@ QList<double> TGravacaoPesagem::DividePeso(double pesoGravar, int quantidade) {
 std::optional<TRecusaGravacao> TGravacaoPesagem::RecusaTaras(const TPesagemConfirmada& p) const {
   if (p.taraGancheira < 0)
     return TRecusaGravacao{QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), 20,
-                           QStringLiteral("TaraGancheira")};
+                           QStringLiteral("TaraGancheira"), {}};
   if (p.taraCarretilha < 0)
     return TRecusaGravacao{QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), 20,
-                           QStringLiteral("TaraCarretilha")};
+                           QStringLiteral("TaraCarretilha"), {}};
   return std::nullopt;
 }
 
@@ -306,15 +306,41 @@ TQuery& TGravacaoPesagem::PreparaPeca(const TPesagemConfirmada& p, int indice, d
   return q;
 }
 
+namespace {
+// The piece of a load's box: the box, its label, its product, one piece.
+TPesagemConfirmada PecaDaCarga(const TPesagemConfirmada& p, const TCaixaCarga& caixa) {
+  TPesagemConfirmada peca = p;
+  peca.carga.clear();
+  peca.quantidade = 1;
+  peca.pesoGravar = caixa.peso;
+  peca.idLoteEntrada = caixa.idLoteEntrada;
+  peca.idLoteEntradaEtiqueta = caixa.idLoteEntrada;
+  peca.etiquetaRastreabilidade = caixa.numeroCaixa;
+  peca.sequencialProduto = caixa.sequencialProduto;
+  // Nothing of a label read before the load goes with its boxes.
+  peca.idLoteEntradaComposto = 0;
+  peca.idEnderecoAlmoxarifadoLeitura = 0;
+  peca.idRegistroAbate = 0;
+  peca.idCarcacaPesagem = 0;
+  peca.banda = 0;
+  peca.tipoPeca = 0;
+  peca.resumoGancheira.clear();
+  return peca;
+}
+}  // namespace
+
 TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
   TResultadoGravacao resultado;
-  const QList<double> pesos = DividePeso(p.pesoGravar, p.quantidade);
+  const QList<double> pesos = p.carga.isEmpty() ? DividePeso(p.pesoGravar, p.quantidade) : QList<double>();
   double idPesagem = p.idPesagemDesossa;
-  for (int i = 1; i <= pesos.size(); ++i) {
+  for (int i = 1; i <= p.Pecas(); ++i) {
     // Every refusal is decided before the piece writes anything, so the
     // pieces already written and the transaction itself stay as they are.
     if ((resultado.recusa = RecusaTaras(p))) break;
-    TQuery& q = PreparaPeca(p, i, pesos.at(i - 1), idPesagem, resultado.pecas);
+    const std::optional<TPesagemConfirmada> daCarga =
+        p.carga.isEmpty() ? std::nullopt : std::optional(PecaDaCarga(p, p.carga.at(i - 1)));
+    TQuery& q = daCarga ? PreparaPeca(*daCarga, 1, daCarga->pesoGravar, idPesagem, resultado.pecas)
+                        : PreparaPeca(p, i, pesos.at(i - 1), idPesagem, resultado.pecas);
     PontoInterrupcao("antes-bloco");
     if (!q.Open()) throw ETerva(QStringLiteral("A gravação da pesagem não retornou resultado."));
     PontoInterrupcao("apos-bloco");
@@ -322,7 +348,8 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
     if (situacao != QLatin1String("OK")) {
       resultado.recusa = TRecusaGravacao{q.Value(QStringLiteral("mensagem")).toString(),
                                          q.Value(QStringLiteral("tamanho_fonte")).toInt(),
-                                         situacao == QLatin1String("TARA_PRODUTO") ? QString() : QStringLiteral("Etiqueta")};
+                                         situacao == QLatin1String("TARA_PRODUTO") ? QString() : QStringLiteral("Etiqueta"),
+                                         situacao};
       break;
     }
     TPecaGravada peca;
@@ -335,6 +362,9 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
     peca.idQuarteio = Numero(q.Value(QStringLiteral("id_quarteio")));
     peca.dataMovimento = q.Value(QStringLiteral("data_movimento")).toDateTime();
     resultado.pecas << peca;
+    // Each box of a load has its label, built while its weighing is the
+    // order's newest (the layouts label the order's last weighing).
+    if (daCarga) resultado.etiquetasCarga += saida_.Monta(*daCarga, {peca}, db_);
     idPesagem = 0;  // later pieces take a new weighing id
   }
   return resultado;
@@ -373,9 +403,19 @@ void TGravacaoPesagem::ReservaNumeros(const TPesagemConfirmada& p) {
                         ":ESPERA_MS)"),
          db_)
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), p.idOrdemProducao)
-      .Bind(QStringLiteral("QUANTIDADE"), std::max(1, p.quantidade))
+      .Bind(QStringLiteral("QUANTIDADE"), std::max(1, p.Pecas()))
       .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
       .Exec();
+}
+
+std::optional<TRecusaGravacao> TGravacaoPesagem::ReservaCaixas(const TPesagemConfirmada& p) {
+  QStringList ids;
+  for (const TCaixaCarga& caixa : p.carga) ids << QString::number(caixa.idLoteEntrada, 'f', 0);
+  TQuery q(QStringLiteral("SELECT terva_pcp.pkg_pallet__reserva_caixas(string_to_array(:IDS, ',')::numeric[])"), db_);
+  q.Bind(QStringLiteral("IDS"), ids.join(QLatin1Char(',')));
+  if (q.Open() && q.Value(0).toInt() == 0) return std::nullopt;
+  return TRecusaGravacao{QStringLiteral("Esta caixa já foi consumida por outra pesagem! Realize a leitura de outra etiqueta."),
+                         20, QStringLiteral("Etiqueta"), QStringLiteral("CONSUMIDA")};
 }
 
 TResultadoGravacao TGravacaoPesagem::Falha(const std::exception& e) const {
@@ -421,11 +461,32 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
         return recusada;
       }
     }
+    if (!p.carga.isEmpty()) {
+      if (std::optional<TRecusaGravacao> recusa = ReservaCaixas(p)) {
+        transacao->Rollback();
+        LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
+        TResultadoGravacao recusada;
+        recusada.recusa = std::move(recusa);
+        return recusada;
+      }
+    }
     resultado = GravaPecas(p);
+    // A load is kept whole or not at all.
+    if (!p.carga.isEmpty() && resultado.recusa) {
+      transacao->Rollback();
+      LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
+      TResultadoGravacao recusada;
+      recusada.recusa = std::move(resultado.recusa);
+      return recusada;
+    }
+    if (aposPecas_ && !resultado.recusa) aposPecas_();
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.
     PontoInterrupcao("antes-impressao");
-    if (!resultado.pecas.isEmpty()) etiquetas = saida_.Monta(p, resultado.pecas, db_);
+    if (!p.carga.isEmpty())
+      etiquetas = resultado.etiquetasCarga;
+    else if (!resultado.pecas.isEmpty())
+      etiquetas = saida_.Monta(p, resultado.pecas, db_);
     if (!transacao->Dono()) {
       // A label reading's transaction: its owner commits after the labels.
       for (const QByteArray& etiqueta : etiquetas) {
@@ -461,11 +522,12 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
       }
     return Falha(e);
   }
-  return Imprime(gid, etiquetas, std::move(resultado), transacao);
+  return Imprime(gid, etiquetas, std::move(resultado), transacao, !p.carga.isEmpty());
 }
 
 TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QByteArray>& etiquetas,
-                                             TResultadoGravacao resultado, std::optional<TTransacao>& transacao) {
+                                             TResultadoGravacao resultado, std::optional<TTransacao>& transacao,
+                                             bool inteira) {
   if (aviso_) aviso_("imprimindo", resultado.pecas);
   QString falhaEnvio;
   for (const QByteArray& etiqueta : etiquetas) {
@@ -478,8 +540,9 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
     resultado.impresso += etiqueta;
   }
   try {
-    if (resultado.impresso.isEmpty()) {
-      // No label went out: nothing of the weighing stays.
+    if (resultado.impresso.isEmpty() || (inteira && !falhaEnvio.isEmpty())) {
+      // No label went out (or a load lost one of its labels): nothing of
+      // the weighing stays.
       if (gid.isEmpty())
         transacao->Rollback();
       else
@@ -510,7 +573,7 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
   }
   if (!falhaEnvio.isEmpty())
     resultado.recusa =
-        TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio + QLatin1Char('\r') + kVerifiqueImpressora, 20, {}};
+        TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio + QLatin1Char('\r') + kVerifiqueImpressora, 20, {}, {}};
   return resultado;
 }
 

@@ -30,6 +30,15 @@ struct TPecaGancheira {
   int tipoPeca = 0;
 };
 
+// One box of a load (a pallet or a hook rack weighed at once): the box the
+// piece consumes, its label and the weight the piece records.
+struct TCaixaCarga {
+  double idLoteEntrada = 0;
+  QString numeroCaixa;
+  double sequencialProduto = 0;
+  double peso = 0;
+};
+
 // What the operator confirmed, as the screen state holds it when F5 is accepted.
 struct TPesagemConfirmada {
   QChar formaEntrada = QLatin1Char('B');  // 'B' Balança, 'M' Manual, 'L' Leitor, 'A' Leitor e Balança
@@ -80,6 +89,12 @@ struct TPesagemConfirmada {
   bool utilizaTagRfid = false;
 
   QList<TPecaGancheira> resumoGancheira;  // one row per piece, or empty
+
+  // A load: one piece per box, each with its own box, product and weight,
+  // recorded whole or not at all (a refusal or a label that does not print
+  // leaves nothing of it). Empty for an ordinary weighing.
+  QList<TCaixaCarga> carga;
+  int Pecas() const { return carga.isEmpty() ? quantidade : int(carga.size()); }
 };
 
 // What the block wrote for one piece.
@@ -99,6 +114,7 @@ struct TRecusaGravacao {
   QString mensagem;
   int tamanhoFonte = 20;
   QString foco;  // the field to focus: "TaraGancheira", "TaraCarretilha", "Etiqueta" or empty
+  QString situacao;  // the recording block's verdict ("CONSUMIDA": the box was consumed meanwhile)
 };
 
 struct TResultadoGravacao {
@@ -107,6 +123,7 @@ struct TResultadoGravacao {
   QString erro;                           // the confirmation failed and nothing stays
   bool erroImpressora = false;            // ... because the printer took no label
   QByteArray impresso;                    // the bytes the printer took
+  QList<QByteArray> etiquetasCarga;       // a load's labels, one per box, built as its pieces are written
   bool Falhou() const { return !erro.isEmpty(); }
 };
 
@@ -184,6 +201,9 @@ class TGravacaoPesagem {
   // written; its refusal rolls the confirmation back.
   using TVerificacao = std::function<std::optional<TRecusaGravacao>()>;
   void DefineVerificacaoSobBloqueio(TVerificacao verificacao) { verificacao_ = std::move(verificacao); }
+  // A step run in the recording's transaction once every piece is written
+  // (a load's pallet dismantled); its error rolls the recording back.
+  void DefineAposPecas(std::function<void()> passo) { aposPecas_ = std::move(passo); }
 
   // The server's clock stands in for DataHoraServidor unless a time is set
   // here (tests and replays).
@@ -226,15 +246,19 @@ class TGravacaoPesagem {
   // the recording releases it at its PREPARE.
   void BloqueiaOrdem(double idOrdemProducao, bool daSessao);
   void ReservaNumeros(const TPesagemConfirmada& p);
+  // A load's boxes locked before its first piece; the refusal when one of
+  // them is no longer there to be weighed.
+  std::optional<TRecusaGravacao> ReservaCaixas(const TPesagemConfirmada& p);
   TResultadoGravacao Falha(const std::exception& e) const;
   // Sends the labels of a prepared recording and settles it.
   TResultadoGravacao Imprime(const QString& gid, const QList<QByteArray>& etiquetas, TResultadoGravacao resultado,
-                             std::optional<TTransacao>& transacao);
+                             std::optional<TTransacao>& transacao, bool inteira);
 
   TSaidaEtiqueta& saida_;
   QSqlDatabase db_;
   std::optional<QDateTime> horaServidor_;
   int esperaBloqueioMs_ = 0;
   TVerificacao verificacao_;
+  std::function<void()> aposPecas_;
   TAvisoImpressao aviso_;
 };

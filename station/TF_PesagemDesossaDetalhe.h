@@ -23,6 +23,7 @@
 #include "station/SelecaoProduto.h"
 #include "station/EstornoPesagem.h"
 #include "station/ValidacaoEtiqueta.h"
+#include "station/CargaPallet.h"
 #include "traceability/LeitorSerial.h"
 
 class QButtonGroup;
@@ -44,6 +45,7 @@ class TNumEdit;
 class TF_PesagemDesossa;
 class TPreviaEtiqueta;
 struct TInstantaneoConfirmacao;
+class TConfirmacaoPesagem;
 struct TResultadoConfirmacao;
 class TF_PesagemQuarteioImpressora;
 struct TRecusaConfirmacao;
@@ -271,6 +273,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool ModoBalanca() const;
   bool ModoLeitor() const;
   bool RecusaLoteEncerrado();
+  // Every control read-only but "&Sair": the raw-material lot is closed.
+  void FechaTelaLoteEncerrado();
   void AbrePesagem();
   void FechaPesagem();
   void HabilitaF1(bool habilitado);
@@ -503,6 +507,29 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   std::optional<TCaixaLida> caixaLida_;
   bool etiquetaHabilitada_ = false;
   bool processandoEtiqueta_ = false;
+
+  // ---- Pallets and hook racks read as one load (TF_PesagemDesossaDetalhePallet.cpp) ----
+ public:
+  bool lendo_pallet = false;
+  // A rail pallet waits for the scale: its boxes share the weight at F5.
+  bool vLendoPalletTendal = false;
+  void gravarPesagemPalletTendal(const QString& codigo, double peso);
+
+ private:
+  // The order says its labels are not read, or the raw-material lot is closed.
+  bool RecusaLeituraEtiqueta();
+  void lerGancheira(const TCodigoRastreabilidade& codigo);
+  void lerPallet(const TCodigoRastreabilidade& codigo);
+  void lerPalletAgrupadoPorLote(const TCodigoRastreabilidade& codigo);
+  // Quarter labels are processed by their own steps, still to come here.
+  void processarEtiquetaQuarteio(const TCodigoRastreabilidade& codigo);
+  // A load read in "Leitor": every box with its label weight, recorded at once.
+  void GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas);
+  void ConfirmaCarga(const TCarga& carga, const QList<TCaixaCarga>& caixas);
+  void EncerraCarga();
+  // The confirmation unit with the screen's rule on the scale reading's age.
+  TConfirmacaoPesagem UnidadeConfirmacao();
+  std::optional<TCarga> cdsPalletTendal;
 };
 
 // The weighing screen while it is open.

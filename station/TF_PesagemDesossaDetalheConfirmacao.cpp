@@ -60,6 +60,18 @@ void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
   if (parametroPeriferico.protocoloBalancaPrix == 1) lblAguardandoPesagem->hide();
   if (RecusaLeituraVelha()) return;
   v_erro = false;
+  if (vLendoPalletTendal) {
+    gravarPesagemPalletTendal(Edit6->text(), ciclo.captura.Peso_Gravar);
+    PassosFinais();
+    return;
+  }
+  TConfirmacaoPesagem unidade = UnidadeConfirmacao();
+  const TInstantaneoConfirmacao instantaneo = Instantaneo();
+  Pinta(unidade.Confirma(instantaneo), instantaneo);
+  PassosFinais();
+}
+
+TConfirmacaoPesagem TF_PesagemDesossaDetalhe::UnidadeConfirmacao() {
   TConfirmacaoPesagem unidade(DataBase());
   // The unit decides the reading's age again itself, so no way into it
   // records a weight the scale stopped vouching for.
@@ -67,9 +79,7 @@ void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
     if (!e.leituraEm || ciclo.PesoFresco(TConexaoBalanca::Relogio())) return std::nullopt;
     return TRecusaConfirmacao{MotivoPesoVelho(ciclo.Estado(TConexaoBalanca::Relogio())), 20};
   });
-  const TInstantaneoConfirmacao instantaneo = Instantaneo();
-  Pinta(unidade.Confirma(instantaneo), instantaneo);
-  PassosFinais();
+  return unidade;
 }
 
 // ---- The snapshot ---------------------------------------------------------------

@@ -51,12 +51,16 @@ void TF_PesagemDesossaDetalhe::MarcaProdutoRecusado(bool recusado) {
 bool TF_PesagemDesossaDetalhe::RecusaLoteEncerrado() {
   if (!verifica_forma_entrada || utiliza_controle_producao == 1 || Ordem("SITUACAO").toString() != QLatin1String("A"))
     return false;
+  FechaTelaLoteEncerrado();
+  return true;
+}
+
+void TF_PesagemDesossaDetalhe::FechaTelaLoteEncerrado() {
   MensagemSistema(QMessageBox::Warning, QStringLiteral("Atenção"),
                   QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "));
   for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(false);
   ToolBar1->setEnabled(true);
   B_Sair->setEnabled(true);
-  return true;
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton10Click() {

@@ -104,12 +104,15 @@ void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
 
 void TF_PesagemDesossaDetalhe::processarCodigoBarras() {
   v_erro = false;
+  if (RecusaLeituraEtiqueta()) return;
   const TCodigoRastreabilidade codigo = DecodificaCodigo(CodBarra);
-  if (codigo.tipo != TTipoCodigo::Caixa) {
-    // Quarters, hook racks, pallets and grouped labels are read by their own
-    // steps, which this station does not take yet: the code is refused in words.
-    MostraRecusaEtiqueta({QStringLiteral("Código de Barras Inválido!"), 24, TFormaRecusa::Painel});
-    return;
+  switch (codigo.tipo) {
+    case TTipoCodigo::Gancheira: lerGancheira(codigo); return;
+    case TTipoCodigo::Pallet: lerPallet(codigo); return;
+    case TTipoCodigo::AgrupadoOrdem:
+    case TTipoCodigo::AgrupadoRecepcao: lerPalletAgrupadoPorLote(codigo); return;
+    case TTipoCodigo::Quarteio: processarEtiquetaQuarteio(codigo); return;
+    case TTipoCodigo::Caixa: break;
   }
   AplicaVeredito(TValidacaoEtiqueta(DataBase()).validarEtiquetaCaixa(EntradaValidacao()));
 }

@@ -244,6 +244,55 @@ QString TResultadoInvariantes::Texto() const {
   return t;
 }
 
+// The pallets a load run put in the plant (public.carga_pallet_caixa: which
+// box it put on which pallet) and the loads the stations committed
+// (cargas-*.txt: "carga GRAMS ids" after each commit). None of them when the
+// run read no pallet.
+static QList<TVerificacao> Cargas(QSqlDatabase& db, const QString& prefixo, const QString& pasta) {
+  QList<TVerificacao> v;
+  QSqlQuery existe = Consulta(db, QStringLiteral("SELECT to_regclass('public.carga_pallet_caixa') IS NOT NULL"), prefixo);
+  if (!existe.next() || !existe.value(0).toBool()) return v;
+  v << Regra(db, prefixo, QStringLiteral("every box of a pallet consumed exactly once, a pallet whole or not at all"),
+             QStringLiteral("SELECT count(*) FROM public.carga_pallet_caixa"),
+             QStringLiteral("SELECT 'pallet ' || c.id_pallet || ' box ' || c.id_lote_entrada || ' weighed ' || "
+                            "       (SELECT count(*) FROM terva_pec.pesagem_desossa d "
+                            "         WHERE d.id_lote_entrada = c.id_lote_entrada) || "
+                            "       ' times, pallet dismantled: ' || (p.data_desmontagem IS NOT NULL) "
+                            "  FROM public.carga_pallet_caixa c JOIN terva_pcp.pallet p USING (id_pallet) "
+                            " WHERE (SELECT count(*) FROM terva_pec.pesagem_desossa d "
+                            "         WHERE d.id_lote_entrada = c.id_lote_entrada) "
+                            "       <> CASE WHEN p.data_desmontagem IS NULL THEN 0 ELSE 1 END"));
+  v << Regra(db, prefixo, QStringLiteral("a dismantled pallet has no box left on it"),
+             QStringLiteral("SELECT count(*) FROM terva_pcp.pallet WHERE data_desmontagem IS NOT NULL "
+                            "AND id_pallet IN (SELECT id_pallet FROM public.carga_pallet_caixa)"),
+             QStringLiteral("SELECT 'pallet ' || p.id_pallet || ' still holds box ' || l.id_lote_entrada "
+                            "  FROM terva_pcp.pallet p JOIN terva_pcp.lote_entrada l ON l.id_pallet = p.id_pallet "
+                            " WHERE p.data_desmontagem IS NOT NULL "
+                            "   AND p.id_pallet IN (SELECT id_pallet FROM public.carga_pallet_caixa)"));
+  TVerificacao soma;
+  soma.nome = QStringLiteral("the weights recorded for a load sum to the weighed load");
+  QDirIterator arquivos(pasta, {QStringLiteral("cargas-*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+  while (arquivos.hasNext()) {
+    QFile f(arquivos.next());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+      const QList<QByteArray> c = linha.split(' ');
+      if (c.size() != 3 || c[0] != "carga") continue;
+      ++soma.casos;
+      QSqlQuery q(db);
+      q.prepare(QStringLiteral("SELECT round(sum(peso) * 1000)::bigint, count(*) FROM terva_pec.pesagem_desossa "
+                               "WHERE id_pesagem_desossa = ANY (string_to_array(:IDS, ',')::numeric[])"));
+      q.bindValue(QStringLiteral(":IDS"), QString::fromLatin1(c[2]));
+      if (!q.exec() || !q.next()) throw std::runtime_error(q.lastError().text().toStdString());
+      if (q.value(0).toLongLong() != c[1].toLongLong() || q.value(1).toLongLong() != Ids(c[2]).size())
+        Falha(soma, QStringLiteral("load %1 g recorded as %2 g over %3 weighings")
+                        .arg(QString::fromLatin1(c[1]), q.value(0).toString(), q.value(1).toString()));
+    }
+  }
+  v << soma;
+  return v;
+}
+
 TResultadoInvariantes VerificaInvariantes(QSqlDatabase& db, const QString& prefixo, const QString& pasta,
                                           bool orfasPermitidas) {
   TResultadoInvariantes r;
@@ -284,6 +333,7 @@ TResultadoInvariantes VerificaInvariantes(QSqlDatabase& db, const QString& prefi
                      " WHERE id_ordem_producao IN (SELECT id_ordem_producao FROM terva_pec.pesagem_desossa "
                      "                              WHERE nome_terminal LIKE :PREFIXO) "
                      " GROUP BY id_ordem_producao, numero HAVING count(*) > 1"));
+  r.verificacoes << Cargas(db, prefixo, pasta);
   const TRegistros registros = LeRegistros(pasta);
   const QHash<qint64, TPesagemNoBanco> pesagens = Pesagens(db, prefixo);
   const TEtiquetasPorPesagem associadas = Associa(pesagens, registros);

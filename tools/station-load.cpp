@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "scale/TConexaoBalanca.h"
+#include "station/CargaPallet.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TCicloPesagem.h"
 #include "tools/IdasVoltas.h"
@@ -103,6 +104,7 @@ struct TOpcoesEstacao {
   int pesagens = 25;
   int intervaloMs = 20;
   bool faseAleatoria = false;   // start somewhere within the first piece's period
+  bool pallets = false;         // read the run's rail pallets, weighing each as one load
   QStringList falhaImpressora;  // printer-sim's failure switches
 };
 
@@ -144,6 +146,9 @@ void Recupera(QSqlDatabase& db, int numero, const QString& porta, TDiario& diari
 }
 
 using TRelogio = std::chrono::steady_clock;
+
+// The run's rail pallets are numbered from here on (P5001, P5002, ...).
+constexpr int kPrimeiroPalletCarga = 5000;
 
 // Round trips are counted over each station's first weighings: the trace
 // costs the station time of its own.
@@ -248,7 +253,8 @@ class TEstacao {
   explicit TEstacao(TOpcoesEstacao o)
       : o_(std::move(o)),
         db_(Conecta(QStringLiteral("estacao"), o_.banco, QStringLiteral("terva"))),
-        diario_(QDir(o_.pasta).filePath(QStringLiteral("diario-%1-%2.txt").arg(o_.numero).arg(::getpid()))) {
+        diario_(QDir(o_.pasta).filePath(QStringLiteral("diario-%1-%2.txt").arg(o_.numero).arg(::getpid()))),
+        cargas_(QDir(o_.pasta).filePath(QStringLiteral("cargas-%1-%2.txt").arg(o_.numero).arg(::getpid()))) {
     ExecutaSql(db_, QStringLiteral("select terva.set_nls_parameters()"));
     ExecutaSql(db_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
     IniciaSimuladores();
@@ -318,8 +324,10 @@ class TEstacao {
     roteiro_.open();
     // An emptied scale, then a piece settling: every second frame frees one weighing.
     // Each order's pieces within its product's weight limits (Picanha about 2 kg, Traseiro about 62 kg).
-    const QStringList pesos{QStringLiteral("001955"), QStringLiteral("062150"), QStringLiteral("002240"),
-                            QStringLiteral("058735")};
+    // A rail pallet of three Traseiro boxes weighs three pieces' worth.
+    const QStringList pesos = o_.pallets ? QStringList{QStringLiteral("186450"), QStringLiteral("176205")}
+                                         : QStringList{QStringLiteral("001955"), QStringLiteral("062150"),
+                                                       QStringLiteral("002240"), QStringLiteral("058735")};
     for (const QString& peso : pesos) roteiro_.write(QStringLiteral("\\x02I000000\\x03\n\\x02E%1\\x03\n").arg(peso).toLatin1());
     roteiro_.flush();
     balancaSim_ = Simulador(QStringLiteral("scale-sim"),
@@ -344,16 +352,24 @@ class TEstacao {
     if (feitas_ >= o_.pesagens) return;
     const TResultadoLeitura r = ciclo_.Recebe(l, {});
     if (!r.ConfirmaAgora) return;
-    const TResultadoConfirmacao g = unidade_.Confirma(Instantaneo(o_, planta_, ciclo_.captura.Peso_Gravar, porta_));
+    const TResultadoConfirmacao g = o_.pallets ? Pallet(ciclo_.captura.Peso_Gravar)
+                                               : unidade_.Confirma(Instantaneo(o_, planta_, ciclo_.captura.Peso_Gravar, porta_));
     const auto fim = TRelogio::now();
     ciclo_.Confirmada();
-    if (!g.Confirmada()) {
+    if (o_.pallets && !g.Confirmada() && PerdidaParaOutra(g)) {
+      ++disputadas_;
+    } else if (!g.Confirmada()) {
       ++falhas_;
       std::fprintf(stderr, "station %d: %s\n", o_.numero,
                    qPrintable(!g.erro.isEmpty() ? g.erro.simplified()
                                                 : g.recusa ? g.recusa->mensagem : QStringLiteral("nothing recorded")));
     } else {
       diario_.Escreve("commit", g.pecas);
+      if (o_.pallets) {
+        ++cargasGravadas_;
+        const QByteArray passo = QByteArray("carga ") + QByteArray::number(Gramas(ciclo_.captura.Peso_Gravar));
+        cargas_.Escreve(passo.constData(), g.pecas);
+      }
       pecas_ += int(g.pecas.size());
       if (contador_ && pecas_ >= kAmostraIdas) EncerraContagem();
       ateEtiqueta_.push_back(std::chrono::duration<double, std::milli>(etiquetaEm_ - quadroEm).count());
@@ -364,6 +380,53 @@ class TEstacao {
       fimEpoca_ = QDateTime::currentMSecsSinceEpoch();
       QCoreApplication::quit();
     }
+  }
+
+  // The next rail pallet of the run, read and weighed as a station reads and
+  // weighs one: every station of the scenario walks the same pallets, so
+  // most of them find the pallet taken by another one.
+  TResultadoConfirmacao Pallet(double peso) {
+    TEntradaValidacao v;
+    v.modo = TModoEntrada::LeitorBalanca;
+    v.codigoEmpresa = 1;
+    v.idLinhaProducao = 1;
+    v.idTabelaPcp = planta_.ordens[1].idTabelaPcp;
+    v.idOrdemProducaoLinha = planta_.ordens[1].id;
+    v.idOrdemProducao = planta_.ordens[1].id;
+    v.operacao = QStringLiteral("D");
+    v.dataOrdem = QDate::currentDate();
+    v.versaoControleEstoque = planta_.versaoControleEstoque;
+    v.tipoLeitor = QStringLiteral("S");
+    PreencheParametrosValidacao(v, db_);
+    TLeituraPallet leitura(db_);
+    const QString codigo = QStringLiteral("P%1").arg(kPrimeiroPalletCarga + ++palletLido_);
+    TResultadoConfirmacao r;
+    const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(codigo), v, 0, QString());
+    if (lida.recusa || !lida.carga) {
+      r.recusa = TRecusaConfirmacao{lida.recusa ? lida.recusa->mensagem : QStringLiteral("não é pallet de tendal"), 20};
+      return r;
+    }
+    const TCaixasValidadas caixas = leitura.Valida(*lida.carga, v, Gramas(peso));
+    if (caixas.recusa) {
+      r.recusa = TRecusaConfirmacao{caixas.recusa->mensagem, 20};
+      return r;
+    }
+    TInstantaneoConfirmacao e = Instantaneo(o_, planta_, peso, porta_);
+    e.portao.modo = TModoEntrada::LeitorBalanca;
+    e.peso.modo = TModoEntrada::LeitorBalanca;
+    e.pesagem.formaEntrada = QLatin1Char('A');
+    e.pesagem.carga = caixas.caixas;
+    return unidade_.ConfirmaCarga(e, lida.carga->idPallet);
+  }
+
+  // Another station took the pallet first: found empty, a box already read
+  // or gone from stock, or consumed while this one recorded it.
+  static bool PerdidaParaOutra(const TResultadoConfirmacao& g) {
+    if (!g.recusa || !g.erro.isEmpty()) return false;
+    const QString& m = g.recusa->mensagem;
+    return m == MSG_PALLET_CONSUMIDO || m == MSG_PALLET_NAO_ENCONTRADO ||
+           m == QStringLiteral("Etiqueta já lida na Desossa!") || m == QLatin1String("Etiqueta Inexistente!") ||
+           m.startsWith(QStringLiteral("Não foi encontrado o Pallet"));
   }
 
   // One line the coordinator reads: counts, round trips, time span, then the
@@ -377,12 +440,15 @@ class TEstacao {
       for (size_t i = 0; i < serie->size(); ++i) linha += (i ? "," : "") + QByteArray::number((*serie)[i], 'f', 3);
     }
     std::printf("%s\n", linha.constData());
+    if (o_.pallets) std::printf("cargas %d %d %d\n", o_.numero, cargasGravadas_, disputadas_);
     std::fflush(stdout);
   }
 
   TOpcoesEstacao o_;
   QSqlDatabase db_;
   TDiario diario_;
+  TDiario cargas_;  // "carga GRAMS ids" of each load committed
+  int palletLido_ = 0, cargasGravadas_ = 0, disputadas_ = 0;
   QTemporaryFile roteiro_;
   std::unique_ptr<QProcess> balancaSim_, impressoraSim_;
   quint16 portaBalanca_ = 0, portaImpressora_ = 0;
@@ -470,6 +536,44 @@ QString CopiaModelo(const QString& modelo) {
   return nome;
 }
 
+// The rail pallets the pallet stations read: `pallets` of three Traseiro
+// boxes of 60 kg each, and the run's own record of which box it put on which
+// pallet (the pallet's boxes leave it when it is dismantled).
+void CriaPallets(const QString& banco, int pallets) {
+  {
+    QSqlDatabase db = Conecta(QStringLiteral("pallets"), banco, Superusuario());
+    ExecutaSql(db, QStringLiteral("CREATE TABLE public.carga_pallet_caixa (id_pallet numeric, id_lote_entrada numeric)"));
+    ExecutaSql(db, QStringLiteral("INSERT INTO terva_pcp.pallet (id_pallet, codigo_empresa, desmontar_automatico, "
+                                  "data_montagem) SELECT %1 + n, 1, 0, localtimestamp FROM generate_series(1, %2) n")
+                       .arg(kPrimeiroPalletCarga)
+                       .arg(pallets));
+    ExecutaSql(db, QStringLiteral(
+        "INSERT INTO terva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
+        "tara_total, tara_caixa, tara_embalagem, tipo_embalagem, data_producao, data_abate, data_validade, data_etiqueta, "
+        "data_impressa, codigo_almoxarifado, id_endereco_almoxarifado, codigo_sif, tipo_movimento, especie_movimento, "
+        "origem, liberado, cancelado, expedido, bloqueado, reimpressao, producao, reprocessamento, desossa, quarteio, "
+        "segunda_via, id_pallet, id_parametro_lote, id_linha_producao, nome_terminal, usuario_criacao) "
+        "SELECT 90000000 + n * 10 + k, '9' || lpad((n * 10 + k)::text, 7, '0'), 101, 60.000, 1, 1.200, 0, 0, 1, "
+        "current_date - 1, current_date - 1, current_date + 14, localtimestamp, current_date - 1, 10, 103, '1234', "
+        "100, 'ENP', 'P', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, %1 + n, 1, 1, 'CAMARA-01', 'TERVA' "
+        "FROM generate_series(1, %2) n, generate_series(1, 3) k")
+                       .arg(kPrimeiroPalletCarga)
+                       .arg(pallets));
+    ExecutaSql(db, QStringLiteral(
+        "INSERT INTO terva_ven.conta_corrente_produto (sequencial_conta_corrente, id_lote_entrada, sequencial_produto, "
+        "codigo_almoxarifado, codigo_tipo_movimentacao, especie, operacao, quantidade, quantidade2, data_saldo, "
+        "data_digitacao, documento, historico, usuario, origem) "
+        "SELECT l.id_lote_entrada, l.id_lote_entrada, l.sequencial_produto, l.codigo_almoxarifado, l.tipo_movimento, "
+        "l.especie_movimento, 'E', l.peso, 1, l.data_producao, l.data_etiqueta, l.numero_caixa, 'CAIXA ' || l.numero_caixa, "
+        "'TERVA', 'PCP' FROM terva_pcp.lote_entrada l WHERE l.id_pallet > %1")
+                       .arg(kPrimeiroPalletCarga));
+    ExecutaSql(db, QStringLiteral("INSERT INTO public.carga_pallet_caixa SELECT id_pallet, id_lote_entrada "
+                                  "FROM terva_pcp.lote_entrada WHERE id_pallet > %1")
+                       .arg(kPrimeiroPalletCarga));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("pallets"));
+}
+
 void ApagaBanco(const QString& nome) {
   {
     QSqlDatabase admin = Conecta(QStringLiteral("admin"), QStringLiteral("postgres"), Superusuario());
@@ -511,6 +615,8 @@ int Coordena(const QCommandLineParser& p) {
   const int intervalo = p.isSet(QStringLiteral("rate"))
                             ? std::max(1, 30000 / std::max(1, p.value(QStringLiteral("rate")).toInt()))
                             : p.value(QStringLiteral("interval")).toInt();
+  const int estacoesPallet = std::min(estacoes, p.value(QStringLiteral("pallet-stations")).toInt());
+  if (estacoesPallet > 0) CriaPallets(banco, p.value(QStringLiteral("weighings")).toInt());
   std::vector<std::unique_ptr<QProcess>> filhos;
   for (int i = 1; i <= estacoes; ++i) {
     QStringList argumentos{QStringLiteral("--station"), QString::number(i), QStringLiteral("--db"), banco,
@@ -518,6 +624,7 @@ int Coordena(const QCommandLineParser& p) {
     argumentos << QStringLiteral("--weighings") << p.value(QStringLiteral("weighings")) << QStringLiteral("--interval")
                << QString::number(intervalo);
     if (p.isSet(QStringLiteral("rate"))) argumentos << QStringLiteral("--random-phase");
+    if (i <= estacoesPallet) argumentos << QStringLiteral("--pallets");
     if (p.isSet(QStringLiteral("printer-fault")))
       argumentos << QStringLiteral("--printer-fault") << p.value(QStringLiteral("printer-fault"));
     auto filho = std::make_unique<QProcess>();
@@ -535,6 +642,7 @@ int Coordena(const QCommandLineParser& p) {
   }
   TTotaisCarga t;
   t.estacoes = estacoes;
+  int cargasGravadas = 0, cargasDisputadas = 0;
   for (auto& filho : filhos) {
     filho->waitForFinished(-1);
     if (filho->exitStatus() == QProcess::CrashExit)
@@ -543,6 +651,10 @@ int Coordena(const QCommandLineParser& p) {
       ++t.semResultado;
     for (const QByteArray& linha : filho->readAllStandardOutput().split('\n')) {
       const QList<QByteArray> c = linha.split(' ');
+      if (c.size() == 4 && c[0] == "cargas") {
+        cargasGravadas += c[2].toInt();
+        cargasDisputadas += c[3].toInt();
+      }
       if (c.size() < 8 || c[0] != "resultado") continue;
       t.pecas += c[2].toInt();
       t.falhas += c[3].toInt();
@@ -567,6 +679,9 @@ int Coordena(const QCommandLineParser& p) {
   if (t.mortas > 0) RecuperaMortas(pasta, banco, filhos.size());
   std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d, stations failed %d\n",
               t.estacoes, qPrintable(banco), t.pecas, t.falhas, t.mortas, t.semResultado);
+  if (estacoesPallet > 0)
+    std::printf("pallet stations %d: rail pallets weighed as one load %d, found taken by another station %d\n",
+                estacoesPallet, cargasGravadas, cargasDisputadas);
   if (t.pecas > 0) {
     // From the first station ready to the last one done, every station's set-up after its start included.
     const double segundos = double(t.fim - t.inicio) / 1000.0;
@@ -637,7 +752,13 @@ int main(int argc, char** argv) {
       {QStringLiteral("rate"), QStringLiteral("Pieces per station per minute, each station starting at a random "
                                               "phase (instead of --interval)."),
        QStringLiteral("n")},
+      {QStringLiteral("pallet-stations"),
+       QStringLiteral("The first N stations read rail pallets of three Traseiro boxes (P5001, P5002, ..., as many as "
+                      "--weighings) and weigh each as one load, all walking the same pallets, while the others weigh "
+                      "single pieces (default 0)."),
+       QStringLiteral("n"), QStringLiteral("0")},
       {QStringLiteral("station"), QStringLiteral("Internal: run as station N."), QStringLiteral("n")},
+      {QStringLiteral("pallets"), QStringLiteral("Internal: read the run's rail pallets.")},
       {QStringLiteral("random-phase"), QStringLiteral("Internal: start at a random phase.")},
       {QStringLiteral("recover"), QStringLiteral("Internal: only resolve what station N left prepared.")},
   });
@@ -651,6 +772,7 @@ int main(int argc, char** argv) {
   o.pesagens = p.value(QStringLiteral("weighings")).toInt();
   o.intervaloMs = p.value(QStringLiteral("interval")).toInt();
   o.faseAleatoria = p.isSet(QStringLiteral("random-phase"));
+  o.pallets = p.isSet(QStringLiteral("pallets"));
   if (p.isSet(QStringLiteral("recover"))) return RecuperaEstacao(o);
   if (p.isSet(QStringLiteral("printer-fault"))) {
     const QStringList falha = p.value(QStringLiteral("printer-fault")).split(QLatin1Char('='));

@@ -190,4 +190,56 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
   EXPECT_EQ(aceitos, 1);
 }
 
+// Labels that name a whole load, typed by a keyboard reader in "Leitor": the
+// pallet's boxes are all recorded with their labels and the pallet
+// dismantled; the other kinds are refused in words and record nothing.
+TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
+  Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  const auto le = [&](const QString& codigo) {
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, codigo);
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  };
+  const struct {
+    const char* codigo;
+    QString mensagem;
+  } recusas[] = {
+      {"G77", QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! ")},
+      {"P99", QStringLiteral("Não foi encontrado o Pallet 99, verifique se o mesmo foi desmontado!")},
+      {"OP00000000100003001", QStringLiteral("É Necessário informar a Forma de Entrada Leitor e Balança para a leitura "
+                                             "de Produtos Agrupados por Lote! ")},
+      {"R000000000050111", QStringLiteral("Código de Barras Inválido!")},
+  };
+  const int antes = PesagensDaOrdem3();
+  for (const auto& r : recusas) {
+    dialogos.Limpa();
+    AceitaMensagens();
+    le(QString::fromLatin1(r.codigo));
+    ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); })) << r.codigo;
+    EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(r.mensagem))
+        << r.codigo << ": " << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(tela.Edit6->isEnabled()) << r.codigo;
+  }
+  EXPECT_EQ(PesagensDaOrdem3(), antes);
+
+  dialogos.Limpa();
+  le(QStringLiteral("P1"));
+  const auto pesagensDoPallet = [&] {
+    return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada between 221 and 225"))
+        .toInt();
+  };
+  ASSERT_TRUE(EsperaAte([&] { return pesagensDoPallet() == 5; }, 15000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 1")).toInt(), 0);
+  EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 1")).isNull());
+  EXPECT_NEAR(Valor(QStringLiteral("select sum(peso) from terva_pec.pesagem_desossa where id_lote_entrada between 221 and 225"))
+                  .toDouble(),
+              71.605, 1e-9);
+}
+
 }  // namespace

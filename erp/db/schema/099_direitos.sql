@@ -136,3 +136,7 @@ GRANT INSERT, UPDATE, DELETE ON terva_ven.layout_exp,
                                 terva.usuario_empresa,
                                 terva_rh.funcionario,
                                 terva.mensagem_erro TO terva_admin;
+
+-- Pallets and hook racks weighed as one load: the lock of a load's boxes
+-- before its pieces are written.
+GRANT EXECUTE ON FUNCTION terva_pcp.pkg_pallet__reserva_caixas(numeric[]) TO terva_user;

@@ -1,0 +1,143 @@
+#include "station/CargaPallet.h"
+
+#include "station/ConfirmacaoPesagem.h"
+#include "station/DivisaoCarga.h"
+
+const QString MSG_PALLET_LEITOR =
+    QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Pallet! ");
+const QString MSG_GANCHEIRA_LEITOR =
+    QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Etiqueta de Gancheira! ");
+const QString MSG_AGRUPADO_LEITOR_BALANCA = QStringLiteral(
+    "É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de Produtos Agrupados por Lote! ");
+const QString MSG_PALLET_NAO_ENCONTRADO = QStringLiteral("Pallet não Encontrado!");
+const QString MSG_PALLET_CONSUMIDO = QStringLiteral(
+    "Caixas desta leitura foram consumidas por outra estação enquanto era pesada! Nada foi gravado. "
+    "Leia a etiqueta novamente.");
+
+namespace {
+
+const QString Q_ValidaPalletTendal = QStringLiteral(
+    "select /*Q_ValidaPalletTendal*/ count(*) from terva_pcp.lote_entrada l"
+    " join terva_ven.produto p on p.sequencial_produto = l.sequencial_produto"
+    " join terva_ven.linha li on li.sequencial_linha = p.sequencial_linha"
+    " where l.id_pallet = :id_pallet and li.origem = 'T'"
+    " and not exists (select 1 from terva_pec.pesagem_desossa d where d.id_lote_entrada = l.id_lote_entrada)");
+
+TRecusaEtiqueta Recusa(const QString& mensagem, int tamanho) {
+  return {mensagem, tamanho, TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Etiqueta};
+}
+
+TLeituraCarga Recusada(const QString& mensagem, int tamanho) { return {Recusa(mensagem, tamanho), std::nullopt}; }
+
+QString Numero(double v) { return QString::number(v, 'f', 0); }
+
+// The products of the pallet outside the line's yield family, each named once.
+QString ForaDaFamilia(const QVector<TCaixaPallet>& caixas) {
+  QStringList produtos;
+  for (const TCaixaPallet& c : caixas)
+    if (c.existe_produto_rendimento != 1 && (produtos.isEmpty() || produtos.last() != c.codigo_produto))
+      produtos << c.codigo_produto;
+  return produtos.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+bool TLeituraPallet::PalletTendal(double idPallet, int caixas) {
+  TQuery q(Q_ValidaPalletTendal, db_);
+  q.Bind(QStringLiteral("id_pallet"), idPallet);
+  return caixas > 0 && q.Open() && q.Value(0).toInt() == caixas;
+}
+
+TLeituraCarga TLeituraPallet::LePallet(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e,
+                                       double idFamilia, const QString& descFamilia) {
+  if (codigo.Recusado()) return Recusada(codigo.erro, 20);
+  const double idPallet = double(codigo.idPallet);
+  TCarga carga;
+  carga.codigo = codigo.CodBarra;
+  carga.idPallet = idPallet;
+  carga.caixas = Pallet(idPallet, idFamilia, db_);
+  if (e.modo == TModoEntrada::LeitorBalanca) {
+    if (carga.caixas.isEmpty()) return Recusada(MSG_PALLET_NAO_ENCONTRADO, 20);
+    if (PalletTendal(idPallet, int(carga.caixas.size()))) {
+      carga.tipo = TTipoCarga::PalletTendal;
+      return {std::nullopt, carga};
+    }
+  }
+  if (e.modo != TModoEntrada::Leitor && e.versaoControleEstoque == 1) return Recusada(MSG_PALLET_LEITOR, 20);
+  if (e.modo != TModoEntrada::Leitor && e.versaoControleEstoque == 2)
+    return Recusada(QStringLiteral("É Necessário Informar Ignorar Pesagem na Matéria-Prima da O.P, para a leitura de "
+                                   "Pallet! "),
+                    20);
+  if (const QString fora = ForaDaFamilia(carga.caixas); !fora.isEmpty())
+    return Recusada(QStringLiteral("O(s) Produto(s) ") + fora + QStringLiteral(" não pertence à Família ") + descFamilia,
+                    27);
+  if (carga.caixas.isEmpty())
+    return Recusada(QStringLiteral("Não foi encontrado o Pallet ") + Numero(idPallet) +
+                        QStringLiteral(", verifique se o mesmo foi desmontado!"),
+                    16);
+  return {std::nullopt, carga};
+}
+
+TLeituraCarga TLeituraPallet::LeGancheira(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e) {
+  if (e.modo != TModoEntrada::Leitor) return Recusada(MSG_GANCHEIRA_LEITOR, 20);
+  const std::optional<TGancheira> gancheira = VerificaGancheira(double(codigo.idGancheira), db_);
+  if (!gancheira) return Recusada(QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! "), 20);
+  if (!gancheira->data_desmontagem.isNull())
+    return Recusada(QStringLiteral("Etiqueta da Gancheira já foi desmontada em ") +
+                        gancheira->data_desmontagem.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                        QStringLiteral(" pelo usuário ") + gancheira->usuario_desmontagem + QStringLiteral("! "),
+                    18);
+  TCarga carga;
+  carga.tipo = TTipoCarga::Gancheira;
+  carga.codigo = codigo.CodBarra;
+  for (const QString& numero : EtiquetasGancheira(double(codigo.idGancheira), db_)) {
+    TCaixaPallet caixa;
+    caixa.numero_caixa = numero;
+    carga.caixas << caixa;
+  }
+  if (carga.caixas.isEmpty()) return Recusada(QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! "), 20);
+  return {std::nullopt, carga};
+}
+
+TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValidacao& e,
+                                        std::optional<qint64> pesoCarga) {
+  TCaixasValidadas r;
+  TValidacaoEtiqueta validacao(db_);
+  QList<qint64> pesos;
+  for (const TCaixaPallet& c : carga.caixas) {
+    TEntradaValidacao caixa = e;
+    caixa.CodBarra = c.numero_caixa;
+    caixa.lendoPallet = carga.tipo != TTipoCarga::Gancheira;
+    caixa.lendoGancheira = carga.tipo == TTipoCarga::Gancheira;
+    // A rail pallet's boxes are checked as pallet boxes at the weighing; the
+    // boxes read one by one pass the whole rule list of a box label.
+    const TVereditoEtiqueta v = carga.tipo == TTipoCarga::PalletTendal ? validacao.validarEtiqueta(caixa)
+                                                                       : validacao.validarEtiquetaCaixa(caixa);
+    if (v.recusa) {
+      r.recusa = v.recusa;
+      r.caixas.clear();
+      return r;
+    }
+    const TLoteEntrada& lote = v.caixa.lote;
+    if (r.codigoProduto.isEmpty()) r.codigoProduto = lote.codigo_produto;
+    r.caixas << TCaixaCarga{lote.id_lote_entrada, lote.numero_caixa, lote.sequencial_produto, lote.peso};
+    pesos << Gramas(lote.peso);
+  }
+  const TDivisaoCarga divisao = pesoCarga ? DividePesoCarga(pesos, *pesoCarga) : TDivisaoCarga{pesos, {}, false};
+  std::optional<int> semPeso = divisao.caixaSemPeso;
+  for (int i = 0; !semPeso && !pesoCarga && i < pesos.size(); ++i)
+    if (pesos[i] <= 0) semPeso = i;
+  if (divisao.cargaSemPeso) {
+    r.recusa = Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20);
+  } else if (semPeso) {
+    r.recusa = Recusa(QStringLiteral("A caixa ") + r.caixas.at(*semPeso).numeroCaixa +
+                          QStringLiteral(" não tem peso! Nenhuma caixa desta leitura foi gravada."),
+                      20);
+  }
+  if (r.recusa) {
+    r.caixas.clear();
+    return r;
+  }
+  for (int i = 0; i < r.caixas.size(); ++i) r.caixas[i].peso = double(divisao.partes.at(i)) / 1000.0;
+  return r;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A pallet or a hook rack read as one load, without widgets: the boxes a
+// pallet label ('P') or a hook-rack label ('G') names, the checks of the
+// reading (the pallet found, its family, its block, whether it is a rail
+// pallet), every box validated as a pallet box, and the weight each box
+// records: its label weight, or its share of the weight of the whole load
+// for a rail pallet. The recording itself runs through the confirmation unit
+// (TConfirmacaoPesagem::ConfirmaCarga), whole or not at all.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "host/Query.h"
+#include "station/GravacaoPesagem.h"
+#include "station/ValidacaoEtiqueta.h"
+#include "traceability/CodigoRastreabilidade.h"
+#include "traceability/ConsultasEtiqueta.h"
+
+enum class TTipoCarga {
+  Pallet,        // 'P' of ordinary boxes, read in "Leitor": each box with its label weight
+  PalletTendal,  // 'P' of rail boxes in "Leitor e Balança": the scale's weight shared over the boxes
+  Gancheira,     // 'G' in "Leitor": each box of the rack with its label weight
+};
+
+struct TCarga {
+  TTipoCarga tipo = TTipoCarga::Pallet;
+  QString codigo;       // the label read
+  double idPallet = 0;  // dismantled in the recording's transaction (0: none)
+  QVector<TCaixaPallet> caixas;
+  bool EsperaBalanca() const { return tipo == TTipoCarga::PalletTendal; }
+};
+
+// The outcome of a reading: the load, or the refusal shown with the error
+// sound; neither when the code is not a load in this mode.
+struct TLeituraCarga {
+  std::optional<TRecusaEtiqueta> recusa;
+  std::optional<TCarga> carga;
+};
+
+// The boxes of a load as the recording takes them, or the refusal.
+struct TCaixasValidadas {
+  std::optional<TRecusaEtiqueta> recusa;
+  QList<TCaixaCarga> caixas;
+  QString codigoProduto;  // the first box's product, for the screen's product field
+};
+
+// The operator's texts of the load readings.
+extern const QString MSG_PALLET_LEITOR;
+extern const QString MSG_GANCHEIRA_LEITOR;
+extern const QString MSG_AGRUPADO_LEITOR_BALANCA;
+extern const QString MSG_PALLET_NAO_ENCONTRADO;
+extern const QString MSG_PALLET_CONSUMIDO;
+
+class TLeituraPallet {
+ public:
+  explicit TLeituraPallet(QSqlDatabase db = DataBase()) : db_(std::move(db)) {}
+
+  // A 'P' label: a rail pallet in "Leitor e Balança" waits for the scale;
+  // otherwise, in "Leitor" (or any mode outside stock version 1), the
+  // pallet's boxes are read one by one. `idFamilia`/`descFamilia`: the list
+  // row's yield family.
+  TLeituraCarga LePallet(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e, double idFamilia,
+                         const QString& descFamilia);
+  // A 'G' label in "Leitor": the rack's boxes, each weighed with its label.
+  TLeituraCarga LeGancheira(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e);
+
+  // Every box validated as a pallet box (the first refusal stops), with the
+  // weight it records: `pesoCarga` (grams) shared over the label weights, or
+  // each box's label weight when none is given.
+  TCaixasValidadas Valida(const TCarga& carga, const TEntradaValidacao& e, std::optional<qint64> pesoCarga);
+
+  // All boxes of the pallet belong to rail products.
+  bool PalletTendal(double idPallet, int caixas);
+
+ private:
+  QSqlDatabase db_;
+};

@@ -1,0 +1,154 @@
+// Labels that name a whole load at the weighing screen: a hook rack ('G'),
+// a pallet ('P'), a rail pallet weighed on the scale, and the grouped labels
+// ("OP", "RP"). The reading rules and the recording live in TLeituraPallet
+// and the confirmation unit; the screen hands them what it holds and shows
+// what comes back. No question waits for the operator while a load's
+// transaction is open: every box is validated and every weight decided
+// before the recording starts, and its outcome is shown after it ended.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "framework/Mensagens.h"
+#include "framework/ServicoDialogos.h"
+#include "framework/TDataSet.h"
+#include "framework/TF_Mensagem.h"
+#include "framework/TNumEdit.h"
+#include "station/ConfirmacaoPesagem.h"
+#include "station/DivisaoCarga.h"
+#include "station/TF_PesagemDesossa.h"
+#include "station/TF_PesagemDesossaDetalhe.h"
+
+bool TF_PesagemDesossaDetalhe::RecusaLeituraEtiqueta() {
+  const QVariant ordem = cmbOrdemProducao->currentData();
+  const int linha = ordem.isValid() ? LinhaComOrdem(*Q_OrdemProducao, ordem) : -1;
+  const auto daOrdem = [&](const char* campo) {
+    return Q_OrdemProducao->ValorNaLinha(linha, Q_OrdemProducao->IndiceCampo(QLatin1String(campo)));
+  };
+  if (linha >= 0 && daOrdem("IGNORA_LEITURA_ETIQUETA").toInt() == 1) {
+    TocarSom(1);
+    TF_Mensagem mensagem;
+    mensagem.DefinePainel(QStringLiteral("Leitura de Etiqueta desativada na Ordem de Produção (") +
+                              daOrdem("ID_TABELA_PCP").toString() + QStringLiteral(") para esta Matéria-Prima!"),
+                          14);
+    ExecutaDialogo(mensagem);
+    if (edtTaraGancheira->isEnabled()) edtTaraGancheira->setFocus();
+    v_erro = true;
+    return true;
+  }
+  if (utiliza_rendimento != 1 && Ordem("SITUACAO").toString() == QLatin1String("A")) {
+    FechaTelaLoteEncerrado();
+    v_erro = true;
+    return true;
+  }
+  return false;
+}
+
+void TF_PesagemDesossaDetalhe::processarEtiquetaQuarteio(const TCodigoRastreabilidade&) {
+  // The carcass-quarter processing is not built on this station yet: its
+  // label is refused in words rather than read as a box label.
+  MostraRecusaEtiqueta({MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel});
+}
+
+void TF_PesagemDesossaDetalhe::lerGancheira(const TCodigoRastreabilidade& codigo) {
+  TLeituraPallet leitura(DataBase());
+  const TEntradaValidacao entrada = EntradaValidacao();
+  const TLeituraCarga lida = leitura.LeGancheira(codigo, entrada);
+  if (lida.recusa) {
+    MostraRecusaEtiqueta(*lida.recusa);
+    return;
+  }
+  lendo_gancheira = true;
+  erroEtqGancheira = false;
+  TEntradaValidacao caixas = entrada;
+  caixas.lendoGancheira = true;
+  const TCaixasValidadas validadas = leitura.Valida(*lida.carga, caixas, std::nullopt);
+  if (validadas.recusa) erroEtqGancheira = true;
+  GravaCargaLida(*lida.carga, validadas);
+  lendo_gancheira = false;
+}
+
+void TF_PesagemDesossaDetalhe::lerPallet(const TCodigoRastreabilidade& codigo) {
+  ValidandoPallet = true;
+  vLendoPallet = true;
+  TLeituraPallet leitura(DataBase());
+  const TEntradaValidacao entrada = EntradaValidacao();
+  const TLeituraCarga lida =
+      leitura.LePallet(codigo, entrada, Ordem("ID_FAMILIA").toDouble(), Ordem("DESC_FAMILIA").toString());
+  ValidandoPallet = false;
+  if (lida.recusa) {
+    MostraRecusaEtiqueta(*lida.recusa);
+    vLendoPallet = false;
+    return;
+  }
+  if (lida.carga->EsperaBalanca()) {
+    // The scale gives the load's weight; F5 shares it over the boxes.
+    cdsPalletTendal = lida.carga;
+    vLendoPalletTendal = true;
+    Edit3->setText(lida.carga->caixas.first().codigo_produto);
+    Edit3Exit();
+    HabilitaF1(true);
+    if (!ciclo.captura.Pesando) SpeedButton10Click();
+    return;
+  }
+  lendo_pallet = true;
+  GravaCargaLida(*lida.carga, leitura.Valida(*lida.carga, entrada, std::nullopt));
+  lendo_pallet = false;
+  vLendoPallet = false;
+}
+
+void TF_PesagemDesossaDetalhe::lerPalletAgrupadoPorLote(const TCodigoRastreabilidade& codigo) {
+  if (forma_ != feLeitorBalanca) {
+    MostraRecusaEtiqueta({MSG_AGRUPADO_LEITOR_BALANCA, 20});
+    return;
+  }
+  // Cutting a weighed quantity out of a grouped set of boxes is not built
+  // on this station yet: nothing is read or recorded.
+  if (codigo.Recusado()) MostraRecusaEtiqueta({codigo.erro, 20});
+  else MostraRecusaEtiqueta({MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel});
+}
+
+void TF_PesagemDesossaDetalhe::GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas) {
+  if (caixas.recusa) {
+    MostraRecusaEtiqueta(*caixas.recusa);
+    AtualizaGrids();
+    LimpaDados();
+    return;
+  }
+  ConfirmaCarga(carga, caixas.caixas);
+}
+
+void TF_PesagemDesossaDetalhe::ConfirmaCarga(const TCarga& carga, const QList<TCaixaCarga>& caixas) {
+  TInstantaneoConfirmacao e = Instantaneo();
+  e.pesagem.carga = caixas;
+  // The load's boxes are its labels: each piece carries its own.
+  e.leituraEm.reset();
+  if (carga.EsperaBalanca()) e.leituraEm = ultimaLeituraEm_;
+  Pinta(UnidadeConfirmacao().ConfirmaCarga(e, carga.idPallet), e);
+}
+
+void TF_PesagemDesossaDetalhe::gravarPesagemPalletTendal(const QString&, double peso) {
+  if (!cdsPalletTendal) {
+    EncerraCarga();
+    return;
+  }
+  const TCarga carga = *cdsPalletTendal;
+  const TCaixasValidadas caixas = TLeituraPallet(DataBase()).Valida(carga, EntradaValidacao(), Gramas(peso));
+  if (caixas.recusa) {
+    MostraRecusaEtiqueta(*caixas.recusa);
+    AtualizaGrids();
+    LimpaDados();
+  } else {
+    ConfirmaCarga(carga, caixas.caixas);
+  }
+  EncerraCarga();
+}
+
+void TF_PesagemDesossaDetalhe::EncerraCarga() {
+  vLendoPalletTendal = false;
+  vLendoPallet = false;
+  cdsPalletTendal.reset();
+  Edit6->clear();
+}

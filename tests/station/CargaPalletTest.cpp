@@ -1,0 +1,258 @@
+// Pallets and hook racks weighed as one load on the demo plant: the split of
+// a weighed load in grams, the readings of a pallet label, and the recording
+// of a whole load, kept whole or not at all (a box consumed by another
+// station, a printer that fails in the middle of the load).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "host/Query.h"
+#include "station/CargaPallet.h"
+#include "station/DivisaoCarga.h"
+#include "station/GravacaoPesagem.h"
+#include "tests/support/PesagemDemo.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+TEST(DivisaoCarga, SharesInGramsSumExactlyToTheLoad) {
+  struct Caso {
+    const char* nome;
+    QList<qint64> caixas;
+    qint64 carga;
+    QList<qint64> partes;
+  };
+  const QList<qint64> dezessete(17, 1000);
+  QList<qint64> partes17(16, 588);  // 10000 / 17 = 588.235...
+  partes17 << 10000 - 16 * 588;
+  const Caso casos[] = {
+      {"one box takes the whole load", {12345}, 12000, {12000}},
+      {"two equal boxes, odd gram on the last", {5000, 5000}, 10001, {5000, 5001}},
+      {"half gram to even, down", {1000, 1000}, 5, {2, 3}},
+      {"half gram to even, up", {1000, 1000, 2000}, 6, {2, 2, 2}},
+      {"three boxes 10, 20, 30 weighed at 61", {10000, 20000, 30000}, 61000, {10167, 20333, 30500}},
+      {"seventeen boxes, the remainder on the last", dezessete, 10000, partes17},
+  };
+  for (const Caso& c : casos) {
+    const TDivisaoCarga d = DividePesoCarga(c.caixas, c.carga);
+    EXPECT_FALSE(d.Recusada()) << c.nome;
+    EXPECT_EQ(d.partes, c.partes) << c.nome;
+    qint64 soma = 0;
+    for (qint64 p : d.partes) soma += p;
+    EXPECT_EQ(soma, c.carga) << c.nome;
+  }
+}
+
+TEST(DivisaoCarga, ZeroWeightBoxesAndLoadsAreRefused) {
+  struct Caso {
+    const char* nome;
+    QList<qint64> caixas;
+    qint64 carga;
+    std::optional<int> caixaSemPeso;
+    bool cargaSemPeso;
+  };
+  const Caso casos[] = {
+      {"a box without weight", {10000, 0, 5000}, 15000, 1, false},
+      {"a negative box", {-1}, 15000, 0, false},
+      {"a load of zero", {10000}, 0, std::nullopt, true},
+      {"a load too small for every box to weigh", {1000, 1000, 1000}, 2, 2, false},
+  };
+  for (const Caso& c : casos) {
+    const TDivisaoCarga d = DividePesoCarga(c.caixas, c.carga);
+    EXPECT_TRUE(d.Recusada()) << c.nome;
+    EXPECT_TRUE(d.partes.isEmpty()) << c.nome;
+    EXPECT_EQ(d.caixaSemPeso, c.caixaSemPeso) << c.nome;
+    EXPECT_EQ(d.cargaSemPeso, c.cargaSemPeso) << c.nome;
+  }
+}
+
+TEST(DivisaoCarga, AGroupedQuantityUsesTheFirstBoxesUpToIt) {
+  struct Caso {
+    const char* nome;
+    QList<qint64> caixas;
+    qint64 quantidade;
+    QList<int> usadas;
+    qint64 sobra;
+    bool inteira, insuficiente;
+  };
+  const Caso casos[] = {
+      {"10, 10, 10 at 15: two boxes, 5 left", {10000, 10000, 10000}, 15000, {0, 1}, 5000, false, false},
+      {"a box of exactly the quantity is weighed whole", {8000, 12000, 9000}, 12000, {1}, 0, true, false},
+      {"the running total reaching the quantity exactly", {4000, 6000, 9000}, 10000, {0, 1}, 0, false, false},
+      {"more than all boxes", {4000, 6000}, 10001, {}, 0, false, true},
+  };
+  for (const Caso& c : casos) {
+    const TCorteAgrupado corte = CortaAgrupado(c.caixas, c.quantidade);
+    EXPECT_EQ(corte.caixas, c.usadas) << c.nome;
+    EXPECT_EQ(corte.sobra, c.sobra) << c.nome;
+    EXPECT_EQ(corte.inteira, c.inteira) << c.nome;
+    EXPECT_EQ(corte.insuficiente, c.insuficiente) << c.nome;
+  }
+}
+
+class CargaPallet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    porta_ = pasta_.filePath(QStringLiteral("impressora.txt"));
+  }
+  void TearDown() override { modulo_.reset(); }
+
+  QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
+
+  // The rail table's order 15 (Traseiro) read in "Leitor e Balança".
+  static TEntradaValidacao Ordem15(TModoEntrada modo) {
+    TEntradaValidacao e;
+    e.modo = modo;
+    e.codigoEmpresa = 1;
+    e.idLinhaProducao = 1;
+    e.versaoControleEstoque = 1;
+    e.tipoLeitor = QStringLiteral("S");
+    e.operacao = QStringLiteral("D");
+    e.dataOrdem = QDate::currentDate();
+    PreencheParametrosValidacao(e);
+    return e;
+  }
+
+  static TPesagemConfirmada Carga(const QList<TCaixaCarga>& caixas, QChar forma) {
+    TPesagemConfirmada p = PesagemDemo(forma, 15, 101, 0);
+    p.carga = caixas;
+    return p;
+  }
+
+  TResultadoGravacao Grava(const TPesagemConfirmada& p, const QString& porta, double idPallet,
+                           QSqlDatabase db = DataBase()) {
+    TSaidaEtiquetaPorta saida(QStringLiteral("file:") + porta);
+    TGravacaoPesagem gravacao(saida, db);
+    gravacao.DefineAposPecas([&] {
+      TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID, 1)"), db)
+          .Bind(QStringLiteral("ID"), idPallet)
+          .Exec();
+    });
+    return gravacao.Grava(p);
+  }
+
+  // Rail pallet P4 read in "Leitor e Balança" and weighed at `gramas`: its
+  // boxes with their shares, none when it was refused.
+  static QList<TCaixaCarga> PalletP4Pesado(qint64 gramas) {
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
+    if (!lida.carga) return {};
+    return leitura.Valida(*lida.carga, e, gramas).caixas;
+  }
+
+  int PesagensDoPallet4() {
+    return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada in (261, 262, 263)"))
+        .toInt();
+  }
+
+  std::unique_ptr<TModuloNoBanco> modulo_;
+  QTemporaryDir pasta_;
+  QString porta_;
+};
+
+TEST_F(CargaPallet, ARailPalletIsWeighedAsOneLoadSharedOverItsBoxes) {
+  TLeituraPallet leitura;
+  const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+  const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
+  ASSERT_FALSE(lida.recusa) << lida.recusa->mensagem.toStdString();
+  ASSERT_TRUE(lida.carga);
+  EXPECT_EQ(lida.carga->tipo, TTipoCarga::PalletTendal);
+  ASSERT_EQ(lida.carga->caixas.size(), 3);
+
+  const TCaixasValidadas caixas = leitura.Valida(*lida.carga, e, 61000);
+  ASSERT_FALSE(caixas.recusa) << caixas.recusa->mensagem.toStdString();
+  const TResultadoGravacao r = Grava(Carga(caixas.caixas, QLatin1Char('A')), porta_, 4);
+  ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+  ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+  ASSERT_EQ(r.pecas.size(), 3);
+
+  QSqlQuery q(modulo_->Host());
+  ASSERT_TRUE(q.exec(QStringLiteral("select d.id_lote_entrada, d.peso, l.cancelado, l.id_pallet "
+                                    "from terva_pec.pesagem_desossa d join terva_pcp.lote_entrada l "
+                                    "on l.id_lote_entrada = d.id_lote_entrada where d.id_lote_entrada in (261, 262, 263) "
+                                    "order by d.id_lote_entrada")));
+  const double pesos[] = {10.167, 20.333, 30.5};
+  double soma = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 261 + i);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), pesos[i]);
+    EXPECT_EQ(q.value(2).toInt(), 1) << "the box is consumed";
+    EXPECT_TRUE(q.value(3).isNull()) << "the pallet is dismantled";
+    soma += q.value(1).toDouble();
+  }
+  EXPECT_NEAR(soma, 61.0, 1e-9);
+  EXPECT_FALSE(q.next());
+  EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
+}
+
+TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
+  TLeituraPallet leitura;
+  struct Caso {
+    const char* nome;
+    const char* codigo;
+    TModoEntrada modo;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"ordinary pallet outside Leitor", "P1", TModoEntrada::Balanca, MSG_PALLET_LEITOR},
+      {"rail pallet in Balança", "P4", TModoEntrada::Balanca, MSG_PALLET_LEITOR},
+      {"unknown pallet in Leitor e Balança", "P99", TModoEntrada::LeitorBalanca, MSG_PALLET_NAO_ENCONTRADO},
+      {"unknown pallet in Leitor", "P99", TModoEntrada::Leitor,
+       QStringLiteral("Não foi encontrado o Pallet 99, verifique se o mesmo foi desmontado!")},
+      {"hook rack outside Leitor", "G1", TModoEntrada::LeitorBalanca, MSG_GANCHEIRA_LEITOR},
+      {"unknown hook rack", "G77", TModoEntrada::Leitor,
+       QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! ")},
+  };
+  for (const Caso& c : casos) {
+    const TCodigoRastreabilidade codigo = DecodificaCodigo(QString::fromLatin1(c.codigo));
+    const TEntradaValidacao e = Ordem15(c.modo);
+    const TLeituraCarga lida = codigo.tipo == TTipoCodigo::Gancheira ? leitura.LeGancheira(codigo, e)
+                                                                     : leitura.LePallet(codigo, e, 0, QString());
+    ASSERT_TRUE(lida.recusa) << c.nome;
+    EXPECT_EQ(lida.recusa->mensagem, c.mensagem) << c.nome;
+    EXPECT_FALSE(lida.carga) << c.nome;
+  }
+}
+
+TEST_F(CargaPallet, APrintFailureInTheMiddleOfTheLoadLeavesNothingOfIt) {
+  const QList<TCaixaCarga> caixas = PalletP4Pesado(59500);
+  ASSERT_EQ(caixas.size(), 3);
+  const TResultadoGravacao r = Grava(Carga(caixas, QLatin1Char('A')), pasta_.filePath(QStringLiteral("sem/pasta/porta")), 4);
+  EXPECT_TRUE(r.Falhou());
+  EXPECT_TRUE(r.pecas.isEmpty());
+  EXPECT_EQ(PesagensDoPallet4(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 4 and cancelado = 0"))
+                .toInt(),
+            3)
+      << "the boxes stay on their pallet, in stock";
+  EXPECT_TRUE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts")).toInt(), 0);
+}
+
+TEST_F(CargaPallet, TwoStationsReadingOnePalletConsumeItOnce) {
+  // Both stations read the pallet and validate its boxes before either records.
+  const QList<TCaixaCarga> primeira = PalletP4Pesado(60000);
+  const QList<TCaixaCarga> segunda = PalletP4Pesado(60400);
+  ASSERT_EQ(primeira.size(), 3);
+  ASSERT_EQ(segunda.size(), 3);
+
+  QSqlDatabase outra = modulo_->Banco().Conecta(QStringLiteral("segunda-estacao"));
+  const TResultadoGravacao a = Grava(Carga(primeira, QLatin1Char('A')), porta_, 4);
+  ASSERT_FALSE(a.Falhou()) << a.erro.toStdString();
+  ASSERT_EQ(a.pecas.size(), 3);
+  const TResultadoGravacao b = Grava(Carga(segunda, QLatin1Char('A')), porta_ + QStringLiteral(".2"), 4, outra);
+  ASSERT_FALSE(b.Falhou()) << b.erro.toStdString();
+  ASSERT_TRUE(b.recusa) << b.pecas.size() << " pieces recorded again, weighings of the boxes: " << PesagensDoPallet4();
+  EXPECT_EQ(b.recusa->situacao, QStringLiteral("CONSUMIDA"));
+  EXPECT_TRUE(b.pecas.isEmpty());
+  EXPECT_EQ(PesagensDoPallet4(), 3);
+  EXPECT_NEAR(Valor(QStringLiteral("select sum(peso) from terva_pec.pesagem_desossa where id_lote_entrada in (261, 262, 263)"))
+                  .toDouble(),
+              60.0, 1e-9);
+}
+
+}  // namespace
