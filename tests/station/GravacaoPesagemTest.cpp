@@ -406,4 +406,26 @@ TEST_F(GravacaoPesagem, CaixaConsumidaNaoEConsumidaDeNovo) {
   EXPECT_EQ(Etiquetas().size(), 2);
 }
 
+// A label box of a product quartered automatically: the weighing makes a
+// quarter box of its own, and the box read is consumed all the same. The
+// check used to look only at boxes the weighing did not make, so a second
+// reading of the same label was recorded again.
+TEST_F(GravacaoPesagem, CaixaLidaDeProdutoQuarteadoAutomaticamenteEConsumidaUmaVez) {
+  TPesagemConfirmada p = QuarteioAutomatico(10);
+  p.formaEntrada = QLatin1Char('L');
+  p.idLoteEntrada = 261;
+  p.idLoteEntradaEtiqueta = 261;
+  p.etiquetaRastreabilidade = QStringLiteral("00000601");
+  const TResultadoGravacao primeira = Grava(p);
+  ASSERT_EQ(primeira.pecas.size(), 1) << primeira.erro.toStdString();
+  ASSERT_FALSE(primeira.recusa);
+
+  const TResultadoGravacao segunda = Grava(p);
+  ASSERT_TRUE(segunda.recusa) << segunda.erro.toStdString();
+  EXPECT_EQ(segunda.recusa->mensagem,
+            QStringLiteral("Esta caixa já foi consumida por outra pesagem! Realize a leitura de outra etiqueta."));
+  EXPECT_EQ(Valor("select count(*) from terva_pec.pesagem_desossa where etiqueta_rastreabilidade = '00000601'").toInt(), 1);
+  EXPECT_EQ(Etiquetas().size(), 1);
+}
+
 }  // namespace

@@ -296,8 +296,10 @@ BEGIN
 
   -- A box is consumed once: the row stays locked until the confirmation ends,
   -- so a second station reading the same label waits here and then finds it
-  -- consumed. Earlier pieces of this confirmation may share the box.
-  IF v_lote_gravar IS NOT NULL AND r.id_lote_entrada_novo IS NULL
+  -- consumed. Earlier pieces of this confirmation may share the box. A label
+  -- read for a product quartered automatically is consumed as well, though
+  -- the weighing makes a new box of its own.
+  IF v_lote_gravar IS NOT NULL AND v_lote_gravar IS DISTINCT FROM r.id_lote_entrada_novo
      AND (SELECT coalesce(l.cancelado, 0) FROM terva_pcp.lote_entrada l
            WHERE l.id_lote_entrada = v_lote_gravar FOR UPDATE) = 1
      AND NOT EXISTS (SELECT 1 FROM terva_pec.pesagem_desossa d
