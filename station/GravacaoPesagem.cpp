@@ -91,7 +91,7 @@ QString LinhaDiario(const QString& gid, const QString& estacao, const QByteArray
                     const QList<TPecaGravada>& pecas) {
   QList<double> pesagens, caixas;
   for (const TPecaGravada& peca : pecas) {
-    pesagens << peca.idPesagemDesossa;
+    if (peca.idPesagemDesossa != 0) pesagens << peca.idPesagemDesossa;
     if (peca.idLoteEntradaNovo != 0) caixas << peca.idLoteEntradaNovo;
   }
   return QStringLiteral("INSERT INTO terva_pec.diario_impressao (gid, estacao, passo, etiqueta, pesagens, caixas) "
@@ -386,7 +386,13 @@ TResultadoGravacao TGravacaoPesagem::Falha(const std::exception& e) const {
   return falha;
 }
 
-TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
+TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) { return GravaCom(p, {}); }
+
+TResultadoGravacao TGravacaoPesagem::GravaOutra(const TPesagemConfirmada& p, const TEscrita& escreve) {
+  return GravaCom(p, escreve);
+}
+
+TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const TEscrita& escreve) {
   std::optional<TTransacao> transacao;
   QString gid;
   QList<QByteArray> etiquetas;
@@ -409,7 +415,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
       BloqueiaOrdem(p.idOrdemProducao, true);
       ordemDaSessao = true;
     }
-    if (propria) ReservaNumeros(p);
+    if (propria && !escreve) ReservaNumeros(p);
     transacao.emplace(db_);
     if (verificacao_) {
       if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
@@ -421,7 +427,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
         return recusada;
       }
     }
-    resultado = GravaPecas(p);
+    resultado = escreve ? escreve() : GravaPecas(p);
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.
     PontoInterrupcao("antes-impressao");

@@ -136,3 +136,12 @@ GRANT INSERT, UPDATE, DELETE ON terva_ven.layout_exp,
                                 terva.usuario_empresa,
                                 terva_rh.funcionario,
                                 terva.mensagem_erro TO terva_admin;
+
+-- ---- Raw-material returns, their reversal and second copies --------------
+-- A return inserts its row (and its box and stock movement, granted above);
+-- the reversal runs with the owner's rights and is only called.
+GRANT INSERT ON terva_pec.entrada_desossa_retorno TO terva_user;
+GRANT EXECUTE ON FUNCTION terva_pec.texto_peso_retorno(numeric, numeric),
+                          terva_pec.pkg_entrada_desossa_retorno__grava(numeric, numeric, numeric, numeric, numeric,
+                                                                       varchar, numeric),
+                          terva_pec.pkg_entrada_desossa_retorno__estorna(numeric) TO terva_user;
