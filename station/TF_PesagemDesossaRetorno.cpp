@@ -129,6 +129,7 @@ void TF_PesagemDesossaRetorno::ReiniciarTela() {
   Atualiza_Grids();
   caixa_.reset();
   ciclo.captura.Pesando = false;
+  confirmaHabilitado_ = false;
   btnConfirma->setEnabled(false);
   txtPesoBruto->setText(QStringLiteral("0.000"));
   txtTara->setText(Quilos(-Taras().Total()));
@@ -158,6 +159,7 @@ void TF_PesagemDesossaRetorno::btnAbrirPesagemClick() {
     return;
   }
   ciclo.Abre();
+  ciclo.captura.Nova_Pesagem = true;
   ciclo.captura.Pesando = false;  // frames count once a label was read
   btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem"));
   edtManualID->clear();
@@ -196,11 +198,14 @@ void TF_PesagemDesossaRetorno::Pinta(const TResultadoLeitura& r) {
   txtPesoBruto->setText(Quilos(r.Bruto));
   txtTara->setText(Quilos(-Taras().Total()));
   txtPesoLiquido->setText(Quilos(r.Liquido));
-  btnConfirma->setEnabled(caixa_.has_value() && r.Liberada);
+  // Freed by a new stable piece; held while it rests on the scale.
+  if (r.Liberada) confirmaHabilitado_ = caixa_.has_value();
+  if (!ciclo.captura.brutoEstavel) confirmaHabilitado_ = false;
+  btnConfirma->setEnabled(confirmaHabilitado_);
 }
 
 void TF_PesagemDesossaRetorno::btnConfirmaClick() {
-  if (estorno_ || !caixa_) return;
+  if (estorno_ || !caixa_ || !confirmaHabilitado_) return;
   if (!ciclo.PesoFresco(TConexaoBalanca::Relogio()) || ciclo.captura.Peso_Gravar <= 0) {
     Recusa(QStringLiteral("Peso Zerado(0)!\nPeso Inválido!!"));
     return;
@@ -214,8 +219,8 @@ void TF_PesagemDesossaRetorno::btnConfirmaClick() {
   r.pecas = edtPecas->value();
   r.nomeTerminal = contexto_.nomeTerminal;
   if (std::optional<QString> recusa = regras_.Recusa(r)) {
-    Recusa(*recusa);
     ReiniciarTela();
+    Recusa(*recusa);
     return;
   }
   const QString porta = contexto_.porta;
@@ -297,7 +302,7 @@ void TF_PesagemDesossaRetorno::keyPressEvent(QKeyEvent* evento) {
       if (ctrl) btnEstornoClick();
       break;
     case Qt::Key_F5:
-      if (btnConfirma->isEnabled()) btnConfirmaClick();
+      btnConfirmaClick();
       break;
     case Qt::Key_F8: edtTara->setFocus(); break;
     case Qt::Key_F10: btnSegundaViaGarraoClick(); break;

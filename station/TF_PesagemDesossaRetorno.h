@@ -77,5 +77,6 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   TRetornoMateriaPrima regras_;
   std::optional<TCaixaLidaRetorno> caixa_;
   QList<TRetornoRegistrado> retornos_;
+  bool confirmaHabilitado_ = false;
   bool estorno_ = false;  // the reversal dialog is up: the confirmation does nothing
 };
