@@ -47,7 +47,7 @@ class RetornoNaTela : public ::testing::Test {
 
   TF_PesagemDesossaRetorno& Abre(const QString& porta) {
     TContextoRetorno c;
-    c.idOrdemProducao = 4;
+    c.idOrdemProducao = 6;
     c.idLinhaProducao = 1;
     c.porta = porta;
     c.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
@@ -85,7 +85,7 @@ TEST_F(RetornoNaTela, PesagemNaBalancaCriaCaixaEEtiquetaNoSimuladorEEstornoADesf
   tela.gerador->DefinePausaMs(0);
   QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
   Pesa(0);
-  LeEtiqueta(QStringLiteral("00000902"));
+  LeEtiqueta(QStringLiteral("00009902"));
   Pesa(4.75);
   ASSERT_TRUE(tela.btnConfirma->isEnabled()) << dialogos.TextosExibidos().join('|').toStdString() << " bruto "
                                              << tela.txtPesoBruto->text().toStdString() << " "
@@ -122,7 +122,7 @@ TEST_F(RetornoNaTela, ImpressoraQueRecusaNaoGravaEATelaSegueUsavel) {
   tela.gerador->DefinePausaMs(0);
   QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
   Pesa(0);
-  LeEtiqueta(QStringLiteral("00000902"));
+  LeEtiqueta(QStringLiteral("00009902"));
   Pesa(2.0);
   QTest::mouseClick(tela.btnConfirma, Qt::LeftButton);
   EsperaAte([&] { return tela.lblImpressao->text().contains(QStringLiteral("NÃO")); }, 5000);
