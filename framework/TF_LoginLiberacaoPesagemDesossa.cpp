@@ -72,6 +72,12 @@ bool TF_LoginLiberacaoPesagemDesossa::Libera(const QString& usuario, QString& se
     Tentativas().RegistraRecusa();
     return false;
   }
+  if (DireitoExigido && !DireitoExigido(papel)) {
+    qWarning("Release login refused for user \"%s\": without the right asked for", qUtf8Printable(papel.toLower()));
+    Database_Login.Fecha();
+    Tentativas().RegistraRecusa();
+    return false;
+  }
   Tentativas().RegistraSucesso();
   return true;
 }

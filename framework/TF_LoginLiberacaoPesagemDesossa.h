@@ -9,6 +9,7 @@
 // counted for the whole station: past a few, attempts must wait a growing
 // pause (the dialog says how long), so the dialog cannot be used to guess
 // passwords.
+#include <functional>
 #include <memory>
 
 #include "framework/ConexaoLogin.h"
@@ -30,6 +31,10 @@ class TF_LoginLiberacaoPesagemDesossa : public TCF_Login {
   QLabel* lblEspera;  // the pause still to wait, when there is one
   // Stays connected after a release until the dialog is released.
   TConexaoLogin Database_Login;
+
+  // A right the releasing user must also hold (asked after the password
+  // was proven); its refusal looks like any other. None: the role suffices.
+  std::function<bool(const QString& usuario)> DireitoExigido;
 
   bool Conected = false;
   QString Username;

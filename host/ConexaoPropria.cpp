@@ -29,18 +29,33 @@ QSqlDatabase TConexaoPropria::Conexao() {
   return Abre();
 }
 
-QSqlDatabase TConexaoPropria::Abre() {
+TConexaoPropria::TConexaoPropria(const QString& nome, TOrigem origem) : TConexaoPropria(nome, TOpcoes{}) {
+  origem_ = std::move(origem);
+}
+
+TConexaoPropria::TOrigem TConexaoPropria::OrigemDaPrincipal() {
   QSqlDatabase principal = DataBase();
+  TOrigem origem{principal.driverName(), principal.hostName(), principal.databaseName(), principal.userName(),
+                 principal.password(), principal.connectOptions(), principal.port(), {}, RetornaEmpresa()};
   // Who the shared session acts as: read there, before this one exists.
-  const QVariant empresa = RetornaEmpresa();
-  QString papel;
-  {
-    TQuery q(QStringLiteral("SELECT current_user PAPEL, session_user SESSAO"), principal);
-    q.Open();
-    if (q.Value(QStringLiteral("PAPEL")) != q.Value(QStringLiteral("SESSAO"))) papel = q.Value(0).toString();
-  }
+  TQuery q(QStringLiteral("SELECT current_user PAPEL, session_user SESSAO"), principal);
+  q.Open();
+  if (q.Value(QStringLiteral("PAPEL")) != q.Value(QStringLiteral("SESSAO"))) origem.papel = q.Value(0).toString();
+  return origem;
+}
+
+QSqlDatabase TConexaoPropria::Abre() {
+  const TOrigem origem = origem_ ? *origem_ : OrigemDaPrincipal();
+  const QVariant& empresa = origem.empresa;
+  const QString& papel = origem.papel;
   if (QSqlDatabase::contains(nome_)) QSqlDatabase::removeDatabase(nome_);
-  QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, nome_);
+  QSqlDatabase db = QSqlDatabase::addDatabase(origem.driver, nome_);
+  db.setHostName(origem.host);
+  db.setDatabaseName(origem.banco);
+  db.setUserName(origem.usuario);
+  db.setPassword(origem.senha);
+  db.setConnectOptions(origem.opcoes);
+  db.setPort(origem.porta);
   const auto ambiente = [](const char* variavel) {
     return variavel ? qEnvironmentVariable(variavel).trimmed() : QString();
   };

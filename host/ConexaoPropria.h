@@ -6,6 +6,8 @@
 // same role and current company, and commits on its own.
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 class TConexaoPropria {
  public:
@@ -18,8 +20,22 @@ class TConexaoPropria {
     const char* variavelPorta = nullptr;
   };
 
+  // What the connection copies from the shared one. Read on the shared
+  // connection's own thread, so that another thread (a label job) can open
+  // its connection from it.
+  struct TOrigem {
+    QString driver, host, banco, usuario, senha, opcoes;
+    int porta = -1;
+    QString papel;      // the role the shared session acts as, empty when its own
+    QVariant empresa;   // the current company
+  };
+  static TOrigem OrigemDaPrincipal();
+
   // `nome` prefixes the connection's name; the connection opens on first use.
   TConexaoPropria(const QString& nome, TOpcoes opcoes);
+  // Opens from an origin read before, on any thread (the connection belongs
+  // to the thread that opens it).
+  TConexaoPropria(const QString& nome, TOrigem origem);
   explicit TConexaoPropria(const QString& nome) : TConexaoPropria(nome, TOpcoes{}) {}
   ~TConexaoPropria();
   TConexaoPropria(const TConexaoPropria&) = delete;
@@ -35,4 +51,5 @@ class TConexaoPropria {
 
   QString nome_;
   TOpcoes opcoes_;
+  std::optional<TOrigem> origem_;
 };

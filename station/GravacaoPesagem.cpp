@@ -91,7 +91,7 @@ QString LinhaDiario(const QString& gid, const QString& estacao, const QByteArray
                     const QList<TPecaGravada>& pecas) {
   QList<double> pesagens, caixas;
   for (const TPecaGravada& peca : pecas) {
-    pesagens << peca.idPesagemDesossa;
+    if (peca.idPesagemDesossa != 0) pesagens << peca.idPesagemDesossa;
     if (peca.idLoteEntradaNovo != 0) caixas << peca.idLoteEntradaNovo;
   }
   return QStringLiteral("INSERT INTO terva_pec.diario_impressao (gid, estacao, passo, etiqueta, pesagens, caixas) "
@@ -426,7 +426,13 @@ TResultadoGravacao TGravacaoPesagem::Falha(const std::exception& e) const {
   return falha;
 }
 
-TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
+TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) { return GravaCom(p, {}); }
+
+TResultadoGravacao TGravacaoPesagem::GravaOutra(const TPesagemConfirmada& p, const TEscrita& escreve) {
+  return GravaCom(p, escreve);
+}
+
+TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const TEscrita& escreve) {
   std::optional<TTransacao> transacao;
   QString gid;
   QList<QByteArray> etiquetas;
@@ -449,36 +455,25 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TPesagemConfirmada& p) {
       BloqueiaOrdem(p.idOrdemProducao, true);
       ordemDaSessao = true;
     }
-    if (propria) ReservaNumeros(p);
+    if (propria && !escreve) ReservaNumeros(p);
     transacao.emplace(db_);
-    if (verificacao_) {
-      if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
-      if (std::optional<TRecusaGravacao> recusa = verificacao_()) {
-        transacao->Rollback();
-        LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
-        TResultadoGravacao recusada;
-        recusada.recusa = std::move(recusa);
-        return recusada;
-      }
-    }
-    if (!p.carga.isEmpty()) {
-      if (std::optional<TRecusaGravacao> recusa = ReservaCaixas(p)) {
-        transacao->Rollback();
-        LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
-        TResultadoGravacao recusada;
-        recusada.recusa = std::move(recusa);
-        return recusada;
-      }
-    }
-    resultado = GravaPecas(p);
-    // A load is kept whole or not at all.
-    if (!p.carga.isEmpty() && resultado.recusa) {
+    // A refusal before the labels: nothing of the weighing stays.
+    const auto recusada = [&](std::optional<TRecusaGravacao> recusa) {
       transacao->Rollback();
       LiberaOrdemSeTomada(db_, p.idOrdemProducao, ordemDaSessao);
-      TResultadoGravacao recusada;
-      recusada.recusa = std::move(resultado.recusa);
-      return recusada;
+      TResultadoGravacao r;
+      r.recusa = std::move(recusa);
+      return r;
+    };
+    if (verificacao_) {
+      if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
+      if (std::optional<TRecusaGravacao> recusa = verificacao_()) return recusada(std::move(recusa));
     }
+    if (!p.carga.isEmpty())
+      if (std::optional<TRecusaGravacao> recusa = ReservaCaixas(p)) return recusada(std::move(recusa));
+    resultado = escreve ? escreve() : GravaPecas(p);
+    // A load is kept whole or not at all.
+    if (!p.carga.isEmpty() && resultado.recusa) return recusada(std::move(resultado.recusa));
     if (aposPecas_ && !resultado.recusa) aposPecas_();
     // The pieces written before a refusal are committed too, so they get
     // their labels like any other weighing.

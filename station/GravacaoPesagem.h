@@ -220,6 +220,14 @@ class TGravacaoPesagem {
   // someone else the failure is raised instead, so the owner rolls back.
   TResultadoGravacao Grava(const TPesagemConfirmada& pesagem);
 
+  // A recording of another kind under the same rules (a raw-material return):
+  // `escreve` writes its rows in the recording's transaction and gives them
+  // back as pieces (their new boxes are what a recovered label marks as a
+  // second copy); the labels, the PREPARE, the print and the commit are the
+  // weighing's. The order's weighing numbers are not reserved for it.
+  using TEscrita = std::function<TResultadoGravacao()>;
+  TResultadoGravacao GravaOutra(const TPesagemConfirmada& pesagem, const TEscrita& escreve);
+
   // At a station's start: the recordings this station left prepared, and
   // those of stations that are gone, prepared longer than `limiteS`. Printed
   // -> committed; being printed (fate unknown) -> committed and the label
@@ -250,6 +258,7 @@ class TGravacaoPesagem {
   // them is no longer there to be weighed.
   std::optional<TRecusaGravacao> ReservaCaixas(const TPesagemConfirmada& p);
   TResultadoGravacao Falha(const std::exception& e) const;
+  TResultadoGravacao GravaCom(const TPesagemConfirmada& p, const TEscrita& escreve);
   // Sends the labels of a prepared recording and settles it.
   TResultadoGravacao Imprime(const QString& gid, const QList<QByteArray>& etiquetas, TResultadoGravacao resultado,
                              std::optional<TTransacao>& transacao, bool inteira);

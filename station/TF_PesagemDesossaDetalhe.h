@@ -460,6 +460,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   TEtiqueta Etiqueta;
   void SpeedButton11Click();
   void btnEstornarEtiquetasClick();
+  // The raw-material return on this screen's scale (TF_PesagemDesossaRetorno.cpp).
+  void btnRetornarMateriaPrimaClick();
   void estornarEtiquetas(TEtiqueta& etiqueta);
 
  private:

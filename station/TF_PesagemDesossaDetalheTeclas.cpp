@@ -27,6 +27,7 @@ void TF_PesagemDesossaDetalhe::ConectaBotoesDaBarra() {
   for (const auto& [botao, tecla] : botoes)
     ConectaProtegido(botao, &QToolButton::clicked, this,
                      [this, tecla] { FormKeyDown(tecla.key(), tecla.keyboardModifiers()); });
+  ConectaProtegido(btnRetornarMateriaPrima, &QToolButton::clicked, this, [this] { btnRetornarMateriaPrimaClick(); });
 }
 
 void TF_PesagemDesossaDetalhe::keyPressEvent(QKeyEvent* evento) {

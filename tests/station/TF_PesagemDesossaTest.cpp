@@ -41,7 +41,7 @@ TEST_F(TListaEntrada, OpensOnTheDefaultLineWithTodaysOrders) {
 }
 
 TEST_F(TListaEntrada, RealizadaSumsKilogramsOrCountsWeighingsByTheOrdersUnit) {
-  Sql(QStringLiteral("delete from terva_pec.pesagem_desossa where id_ordem_producao in (1, 2);"
+  Sql(QStringLiteral("delete from terva_pec.pesagem_desossa where id_ordem_producao in (1, 2, 6);"
                      "insert into terva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, id_local_producao)"
                      " values (9001, 1, 1, 10, 0), (9002, 1, 2, 12, 0), (9003, 1, 3, 0, 0),"
                      "        (9004, 2, 1, 10, 0), (9005, 2, 2, 12, 0), (9006, 2, 3, 0, 0);"

@@ -140,3 +140,12 @@ GRANT INSERT, UPDATE, DELETE ON terva_ven.layout_exp,
 -- Pallets and hook racks weighed as one load: the lock of a load's boxes
 -- before its pieces are written.
 GRANT EXECUTE ON FUNCTION terva_pcp.pkg_pallet__reserva_caixas(numeric[]) TO terva_user;
+
+-- ---- Raw-material returns, their reversal and second copies --------------
+-- A return inserts its row (and its box and stock movement, granted above);
+-- the reversal runs with the owner's rights and is only called.
+GRANT INSERT ON terva_pec.entrada_desossa_retorno TO terva_user;
+GRANT EXECUTE ON FUNCTION terva_pec.texto_peso_retorno(numeric, numeric),
+                          terva_pec.pkg_entrada_desossa_retorno__grava(numeric, numeric, numeric, numeric, numeric,
+                                                                       varchar, numeric),
+                          terva_pec.pkg_entrada_desossa_retorno__estorna(numeric) TO terva_user;
