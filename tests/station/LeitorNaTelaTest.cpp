@@ -175,8 +175,10 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
       ++aceitos;
       ASSERT_TRUE(EsperaAte([&] { return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt() == pesagens + 1; }, 10000))
           << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
-      EXPECT_EQ(Valor(QStringLiteral("select etiqueta_rastreabilidade from terva_pec.pesagem_desossa order by id_pesagem_desossa desc limit 1")).toString(),
-                QString::fromLatin1(c.codigo));
+      EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where etiqueta_rastreabilidade = '%1'")
+                          .arg(QLatin1String(c.codigo)))
+                    .toInt(),
+                1);
       continue;
     }
     const QString mensagem = campos.filter(QRegularExpression(QStringLiteral("^message="))).value(0).mid(8);
