@@ -201,7 +201,7 @@ std::optional<QString> TRetornoMateriaPrima::Recusa(const TRetornoConfirmado& r)
 TResultadoGravacao TRetornoMateriaPrima::Grava(const TRetornoConfirmado& r, const QString& porta) {
   if (std::optional<QString> recusa = Recusa(r)) {
     TResultadoGravacao recusada;
-    recusada.recusa = TRecusaGravacao{*recusa, 24, QStringLiteral("Etiqueta")};
+    recusada.recusa = TRecusaGravacao{*recusa, 24, QStringLiteral("Etiqueta"), {}};
     return recusada;
   }
   TSaidaRetorno saida(porta, r.caixa.idLayout, r.caixa.idIdioma, r.caixa.imprimeEtiqueta);
