@@ -49,10 +49,29 @@ if [ -x "$tools/printer-sim" ]; then
   echo "demo: labels print to printer-sim on 127.0.0.1:9100, stored (with a PNG of each label) in $jobs"
 fi
 
-# The demo station's line prints its own box label after each weighing: a
-# setting of the line, which the station's login may not change.
+if [ -x "$tools/reader-sim" ]; then
+  # The demo station's serial barcode reader. Writing a code, one a line, into
+  # .local/reader-in is reading it at the station; the FIFO is held open here
+  # so the reader never sees the end of its input.
+  fifo="$DEBONING_ROOT/.local/reader-in"
+  [ -p "$fifo" ] || { rm -f "$fifo"; mkfifo "$fifo"; }
+  exec 3<>"$fifo"
+  "$tools/reader-sim" --link /tmp/deboning-reader-tty <&3 >"$DEBONING_ROOT/.local/reader-sim.log" 2>&1 &
+  pids+=($!)
+  echo "demo: barcode reader on /tmp/deboning-reader-tty; read a label with: echo 00000101 > $fifo"
+fi
+
+# Settings of the demo plant the station's login may not change: the line
+# prints its own box label after each weighing; the station's reader is the
+# serial one above (STX, code, CR LF); the chamber's Contra-filé boxes are raw
+# material of table 1, read without a check weighing.
 bash "$here/db.sh" psql -d "$DEBONING_DEMO_DB" -c "set role terva_owner" \
-  -c "update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 where id_linha_producao = 1"
+  -c "update terva_pcp.linha_producao set localiza_op_said_prod_codbarra = 1 where id_linha_producao = 1" \
+  -c "update terva_pcp.parametro_balanca set tipo_leitor = 'S', porta_leitor = '/tmp/deboning-reader-tty',
+        string_inicio_leitor = chr(2), string_fim_leitor = chr(13) || chr(10) where id_parametro_balanca = 1" \
+  -c "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material)
+        select 1, 2002 where not exists (select 1 from terva_pcp.familia_materia_prima where id_familia = 1 and codigo_material = 2002)" \
+  -c "update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 1 where id_tabela_pcp = 1"
 
 echo "demo: opening the station on database $DEBONING_DEMO_DB (terminal $ClientName)"
 PGHOST="$PGHOST" PGPORT="$PGPORT" PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD" \
