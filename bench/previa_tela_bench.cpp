@@ -4,9 +4,10 @@
 // the UI thread spent in one turn of its event loop, so that the wait for
 // the worker and other programs on the machine do not count. A label with a full-size graphic field is the worst case a
 // plant prints.
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <algorithm>
 #include <ctime>
@@ -83,11 +84,3 @@ BENCHMARK_CAPTURE(BM_TelaOcupada, grafico_grande, EtiquetaGraficoGrande)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -4,7 +4,6 @@
 // is added to the large plant once (id 99000001) and kept.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QSqlQuery>
@@ -75,12 +74,3 @@ BENCHMARK_CAPTURE(BM_RelatorioPdf, sintetico, TTipoRelatorio::Sintetico)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -371,12 +371,12 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
 }
 
 void TGravacaoPesagem::BloqueiaOrdem(double idOrdemProducao, bool daSessao) {
-  TQuery(daSessao
-             ? QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao(:ID_ORDEM_PRODUCAO, :ESPERA_MS)")
-             : QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS)"),
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_ordem(:ID_ORDEM_PRODUCAO, :ESPERA_MS, "
+                        "CAST(:DA_SESSAO AS boolean))"),
          db_)
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao)
       .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
+      .Bind(QStringLiteral("DA_SESSAO"), daSessao)
       .Exec();
 }
 

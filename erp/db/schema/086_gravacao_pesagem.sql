@@ -168,14 +168,22 @@ $$;
 -- key is the whole order id (no other advisory lock is taken in this
 -- database). A wait given in ms bounds every lock the rest of the
 -- transaction waits for, so a station never freezes behind another one:
--- the wait ends with lock_not_available (55P03).
-CREATE FUNCTION terva_pec.pkg_pesagem_desossa__bloqueia_ordem(p_id_ordem_producao numeric, p_espera_ms integer)
+-- the wait ends with lock_not_available (55P03). A two-phase recording holds
+-- it for the session instead, from before that decision to the PREPARE of
+-- its transaction, and then releases it: a prepared lock would keep every
+-- other station of the order waiting for this one's printer.
+CREATE FUNCTION terva_pec.pkg_pesagem_desossa__bloqueia_ordem(p_id_ordem_producao numeric, p_espera_ms integer,
+                                                              p_da_sessao boolean DEFAULT false)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   IF coalesce(p_espera_ms, 0) > 0 THEN
     PERFORM set_config('lock_timeout', p_espera_ms || 'ms', true);
   END IF;
-  PERFORM pg_advisory_xact_lock(p_id_ordem_producao::bigint);
+  IF p_da_sessao THEN
+    PERFORM pg_advisory_lock(p_id_ordem_producao::bigint);
+  ELSE
+    PERFORM pg_advisory_xact_lock(p_id_ordem_producao::bigint);
+  END IF;
 END
 $$;
 

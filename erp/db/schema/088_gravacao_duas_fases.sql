@@ -110,17 +110,3 @@ RETURNS void LANGUAGE sql AS $$
   SELECT c, p_estacao FROM unnest(p_caixas) c;
 $$;
 
--- The order's lock of a confirmation that decides what remains of the order,
--- held by the session from before that decision to the PREPARE of its
--- transaction and then released by the station: a prepared lock would keep
--- every other station of the order waiting for this one's printer. Waits at
--- most p_espera_ms (lock_not_available, 55P03).
-CREATE FUNCTION terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao(p_id_ordem_producao numeric, p_espera_ms integer)
-RETURNS void LANGUAGE plpgsql AS $$
-BEGIN
-  IF coalesce(p_espera_ms, 0) > 0 THEN
-    PERFORM set_config('lock_timeout', p_espera_ms || 'ms', true);
-  END IF;
-  PERFORM pg_advisory_lock(p_id_ordem_producao::bigint);
-END
-$$;

@@ -103,7 +103,6 @@ SELECT format('GRANT EXECUTE ON FUNCTION %s TO terva_user', p.oid::regprocedure)
    'terva_pcp.registra_tag_rfid',
    'terva_pec.desclassifica_destino_abate',
    'terva_pec.pkg_pesagem_desossa__bloqueia_ordem',
-   'terva_pec.pkg_pesagem_desossa__bloqueia_ordem_sessao',
    'terva_pec.pkg_pesagem_desossa__limita_espera',
    'terva_pec.pkg_pesagem_desossa__marca_segunda_via',
    'terva_pec.pkg_pesagem_desossa__numero_peca',
