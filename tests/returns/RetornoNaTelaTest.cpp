@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -58,12 +59,21 @@ class RetornoNaTela : public ::testing::Test {
     return *tela_;
   }
   // The scale's frame: STX, stability, six digits with three decimals, ETX.
-  void Pesa(double quilos, int quadros = 5) {
-    const QString quadro = QStringLiteral("\x02") + QStringLiteral("E%1").arg(qRound(quilos * 1000), 6, 10, QLatin1Char('0')) +
+  // The demo scale hands over the last frame of each 100 ms wait, so frames
+  // go on until the screen shows the weight (an empty scale shows nothing
+  // while no label is read: it gets a few waits' worth).
+  void Pesa(double quilos) {
+    const int gramas = qRound(quilos * 1000);
+    const QString quadro = QStringLiteral("\x02") + QStringLiteral("E%1").arg(gramas, 6, 10, QLatin1Char('0')) +
                            QStringLiteral("\x03");
-    for (int i = 0; i < quadros; ++i) {
+    const QString mostrado = QString::number(gramas / 1000.0, 'f', 3);
+    QElapsedTimer decorrido;
+    decorrido.start();
+    while (decorrido.elapsed() < 3000) {
       balanca_->Recebe(quadro);
       QTest::qWait(20);
+      const bool visto = gramas == 0 ? decorrido.elapsed() > 400 : tela_->txtPesoBruto->text() == mostrado;
+      if (visto) return;
     }
   }
   void LeEtiqueta(const QString& codigo) {
