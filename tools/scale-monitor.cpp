@@ -2,7 +2,6 @@
 // per frame, what the module's own parsing makes of it. Settings come from
 // the database (a terminal's scale item) or from the command line; frames
 // from the configured serial port or TCP address, or from standard input.
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -17,32 +16,17 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/ServicoDialogos.h"
 #include "host/Erros.h"
 #include "module/Modulo.h"
-#include "host/Query.h"
 #include "scale/InterpretacaoQuadro.h"
 #include "scale/RotinasFixas.h"
 #include "scale/TBalanca.h"
 #include "scale/TPacoteDados.h"
 #include "scale/U_RotinaBalanca.h"
+#include "tools/ConsoleEstacao.h"
 #include "tools/Pty.h"
 
 namespace {
-
-// The module's warnings go to standard error instead of message boxes.
-class TDialogosConsole : public TServicoDialogos {
- public:
-  int Executa(QDialog&) override { return 0; }
-  QMessageBox::StandardButton Mensagem(QMessageBox::Icon, const QString& titulo, const QString& texto,
-                                       QMessageBox::StandardButtons) override {
-    std::fprintf(stderr, "scale-monitor: %s %s\n", qPrintable(titulo), qPrintable(QString(texto).replace('\r', ' ')));
-    ++avisos;
-    return QMessageBox::Ok;
-  }
-  void TocaSom(TSom) override {}
-  int avisos = 0;
-};
 
 [[noreturn]] void Falha(const QString& texto) {
   std::fprintf(stderr, "scale-monitor: %s\n", qPrintable(texto));
@@ -56,35 +40,16 @@ int Inteiro(const QCommandLineParser& p, const char* nome) {
   return v;
 }
 
-// What the monitor reads a scale with: the item's settings and the fixed
-// routines' (the station row's, as the station takes them).
-struct TConfiguracao {
-  TParametrizacaoPeriferico parametros;
-  TParametrosRotinaFixa rotinaFixa;
-};
-
-TConfiguracao DoBanco(const QCommandLineParser& p) {
+TConfiguracaoBalanca DoBanco(const QCommandLineParser& p) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("scale-monitor"));
   // Host, port, user, password and database come from the PG* variables.
   if (!db.open()) Falha(QStringLiteral("cannot connect to the database: %1").arg(db.lastError().text()));
   modulo::DBSync(&db);
-  const QString terminal = p.value(QStringLiteral("terminal"));
-  TConfiguracao r;
-  r.parametros = CarregaParametrizacaoPeriferico(Inteiro(p, "company"), terminal, Inteiro(p, "item"));
-  if (!r.parametros.Parametrizado)
-    Falha(QStringLiteral("no scale settings for terminal \"%1\" of company %2").arg(terminal, p.value(QStringLiteral("company"))));
-  TQuery linha(QStringLiteral("SELECT * FROM terva_pcp.parametro_balanca WHERE codigo_empresa = CAST(:EMPRESA AS numeric) "
-                              "AND estacao = CAST(:ESTACAO AS varchar)"),
-               db);
-  linha.Bind(QStringLiteral("EMPRESA"), Inteiro(p, "company")).Bind(QStringLiteral("ESTACAO"), terminal);
-  const bool temLinha = linha.Open();
-  r.rotinaFixa = RotinaFixaDaLinha([&linha](const char* nome) { return linha.Value(QString::fromLatin1(nome).toLower()); },
-                                   temLinha);
-  return r;
+  return ConfiguracaoBalancaDoTerminal(db, Inteiro(p, "company"), p.value(QStringLiteral("terminal")), Inteiro(p, "item"));
 }
 
-TConfiguracao DaLinhaDeComando(const QCommandLineParser& p) {
-  TConfiguracao c;
+TConfiguracaoBalanca DaLinhaDeComando(const QCommandLineParser& p) {
+  TConfiguracaoBalanca c;
   TParametrizacaoPeriferico& r = c.parametros;
   r.Parametrizado = true;
   r.TipoRotinaBalanca = p.value(QStringLiteral("routine")).toUpper();
@@ -155,26 +120,15 @@ class TMonitor : public QObject {
 
 }  // namespace
 
-// Settings from the database go through the module's start-up, which builds
-// its data module and dialogs: that needs a widget application. A technician
-// commissioning a station works on a console, so without a display it runs on
-// the offscreen platform.
+// Settings from the database go through the module's start-up.
 bool LeDoBanco(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--terminal") == 0 || std::strncmp(argv[i], "--terminal=", 11) == 0) return true;
   return false;
 }
 
-std::unique_ptr<QCoreApplication> CriaAplicacao(int& argc, char** argv) {
-  if (!LeDoBanco(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  return std::make_unique<QApplication>(argc, argv);
-}
-
 int main(int argc, char** argv) {
-  const std::unique_ptr<QCoreApplication> aplicacao = CriaAplicacao(argc, argv);
+  const std::unique_ptr<QCoreApplication> aplicacao = CriaAplicacaoConsole(argc, argv, LeDoBanco(argc, argv));
   QCoreApplication& app = *aplicacao;
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
@@ -210,10 +164,10 @@ int main(int argc, char** argv) {
       {QStringLiteral("timeout"), QStringLiteral("Exit with status 3 when no frame came in this many ms (0 = wait)."), QStringLiteral("ms"), QStringLiteral("0")},
   });
   p.process(app);
-  TDialogosConsole dialogos;
+  TDialogosConsole dialogos(QStringLiteral("scale-monitor"));
   TServicoDialogos::Instala(&dialogos);
 
-  TConfiguracao configuracao;
+  TConfiguracaoBalanca configuracao;
   try {
     configuracao = p.isSet(QStringLiteral("terminal")) ? DoBanco(p) : DaLinhaDeComando(p);
   } catch (const ETerva& e) {
@@ -253,7 +207,7 @@ int main(int argc, char** argv) {
     monitor.Pacote().Liga(&cliente);
   } else if (!parametros.PortaComunicacao.isEmpty()) {
     if (!AbrePortaBalanca(&serial, parametros)) {
-      if (dialogos.avisos == 0) Falha(QStringLiteral("cannot open the port %1").arg(parametros.PortaComunicacao));
+      if (dialogos.avisos.isEmpty()) Falha(QStringLiteral("cannot open the port %1").arg(parametros.PortaComunicacao));
       return 2;
     }
     monitor.Pacote().Liga(&serial);

@@ -4,12 +4,12 @@
 #include <dlfcn.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 
+#include "CaminhoModulo.h"
 #include "HostOptions.h"
 
 namespace {
@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
       !GravaSessao(db, *opcoes, erro))
     return Falha(QStringLiteral("cannot prepare the session: %1").arg(erro));
 
-  const QString modulo = opcoes->module.isEmpty()
-                             ? QDir(QStringLiteral(DEBONING_MODULE_DIR)).filePath(QStringLiteral("libM41207_PD20318.so"))
-                             : opcoes->module;
+  const QString modulo = opcoes->module.isEmpty() ? CaminhoModuloPadrao() : opcoes->module;
   void* biblioteca = dlopen(QFile::encodeName(modulo).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!biblioteca) return Falha(QStringLiteral("cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
   auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(biblioteca, "DBSync"));

@@ -12,3 +12,12 @@ CREATE SCHEMA IF NOT EXISTS terva_rh;
 ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 
 CREATE VIEW terva.dual AS SELECT 'X'::varchar(1) AS dummy;
+
+-- Which schema files this database was built with, so that a station can be
+-- told whether its database is at the module's version. The loader adds a
+-- row in the same transaction as each file.
+CREATE TABLE IF NOT EXISTS terva.esquema_aplicado (
+  arquivo varchar(100) NOT NULL,
+  aplicado_em timestamp NOT NULL DEFAULT clock_timestamp(),
+  CONSTRAINT pk_esquema_aplicado PRIMARY KEY (arquivo)
+);
