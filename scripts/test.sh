@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Everything from nothing: packages, build, the local cluster, then the
-# whole test suite, then a short pass of the fuzz targets. Exits non-zero
+# whole test suite, then the Debian package (built, checked, installed and
+# run), then a short pass of the fuzz targets. Exits non-zero
 # on any failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,5 +11,7 @@ bash "$here/build.sh"
 bash "$here/db.sh" start
 bash "$here/db.sh" template >/dev/null
 (cd "$DEBONING_BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
+# The Debian package, installed here and run on the demo database.
+bash "$here/package.sh" --install
 # A short pass of every fuzz target; the long campaign is scripts/fuzz.sh.
 bash "$here/fuzz.sh" "${DEBONING_FUZZ_SECONDS:-30}"
