@@ -5,8 +5,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
-bash "$here/setup.sh"
-bash "$here/build.sh"
+# The test suite's runs (the guide's pictures) come with everything built.
+if [ -z "${DEBONING_DEMO_BUILT:-}" ]; then
+  bash "$here/setup.sh"
+  bash "$here/build.sh"
+fi
 bash "$here/db.sh" demo
 source "$DEBONING_PGDIR/env"
 

@@ -118,6 +118,10 @@ std::optional<QList<TPassoAutomacao>> LeRoteiroAutomacao(const QString& texto, Q
       p.tipo = Tipo::Tecla;
       p.texto = argumento;
       ok = LeTecla(argumento).has_value();
+    } else if (verbo == QLatin1String("shot")) {
+      p.tipo = Tipo::Retrata;
+      p.texto = argumento;
+      ok = !argumento.isEmpty();
     } else if (verbo == QLatin1String("dump") || verbo == QLatin1String("close")) {
       p.tipo = verbo == QLatin1String("dump") ? Tipo::Despeja : Tipo::Fecha;
       ok = !temArgumento;
@@ -168,6 +172,7 @@ bool TRoteiroAutomacao::Executa(const TPassoAutomacao& passo) {
     case TPassoAutomacao::Tipo::Digita: return Digita(passo.nome, passo.texto);
     case TPassoAutomacao::Tipo::Tecla: Tecla(passo.texto); return true;
     case TPassoAutomacao::Tipo::Despeja: DespejaJanelas(); return true;
+    case TPassoAutomacao::Tipo::Retrata: Retrata(passo.texto); return !falhou_;
     case TPassoAutomacao::Tipo::Fecha:
       FechaJanelas();
       FechaJanelasApos(200);
@@ -210,6 +215,14 @@ bool TRoteiroAutomacao::Digita(const QString& nome, const QString& texto) {
   if (passoAtual_.elapsed() < kEsperaBotaoMs) return false;
   Falha(QStringLiteral("no visible, editable field named %1").arg(nome));
   return false;
+}
+
+// The window on top as the operator sees it, drawn by the widgets themselves
+// (also on the offscreen platform).
+void TRoteiroAutomacao::Retrata(const QString& arquivo) {
+  const QList<QWidget*> janelas = JanelasVisiveis();
+  if (janelas.isEmpty()) return Falha(QStringLiteral("no window to take a picture of for %1").arg(arquivo));
+  if (!janelas.first()->grab().save(arquivo, "PNG")) Falha(QStringLiteral("cannot write %1").arg(arquivo));
 }
 
 void TRoteiroAutomacao::Tecla(const QString& tecla) {

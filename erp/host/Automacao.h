@@ -9,11 +9,11 @@
 #include <optional>
 
 struct TPassoAutomacao {
-  enum class Tipo { Espera, Clica, Modo, Digita, Tecla, Despeja, Fecha };
+  enum class Tipo { Espera, Clica, Modo, Digita, Tecla, Despeja, Retrata, Fecha };
   Tipo tipo = Tipo::Espera;
   int ms = 0;      // Espera
   QString nome;    // Clica, Modo, Digita: the widget's objectName
-  QString texto;   // Digita: what is typed; Tecla: the key ("F5", "Alt+F10")
+  QString texto;   // Digita: what is typed; Tecla: the key ("F5", "Alt+F10"); Retrata: the PNG file
 };
 
 // "wait:800;click:btnIniciar;dump;close" -> steps, or an error text.
@@ -44,6 +44,7 @@ class TRoteiroAutomacao : public QObject {
   // mode group, which a plant on the second stock control hides.
   bool Clica(const QString& nome, bool soVisivel = true);
   bool Digita(const QString& nome, const QString& texto);
+  void Retrata(const QString& arquivo);
   void Tecla(const QString& tecla);
   void Falha(const QString& texto);
 

@@ -19,6 +19,7 @@ QString HostUsage() {
       "  type:NAME=TEXT  type TEXT as keystrokes into the visible field with this object\n"
       "              name (its text selected first), then leave it with Tab\n"
       "  key:KEY     press KEY in the active window, e.g. key:F5, key:Alt+F10, key:Escape\n"
+      "  shot:FILE   save a picture (PNG) of the window on top to FILE\n"
       "  dump        print, for each visible window, \"window<TAB>name<TAB>title\", then\n"
       "              \"name<TAB>text\" for each visible label and line edit (tabs and\n"
       "              line breaks in texts escaped as \\t, \\n)\n"
