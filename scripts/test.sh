@@ -9,7 +9,8 @@ source "$here/env.sh"
 bash "$here/setup.sh"
 bash "$here/build.sh"
 bash "$here/db.sh" start
-bash "$here/db.sh" template >/dev/null
+DEBONING_TEST_TEMPLATE=$(bash "$here/db.sh" template | tail -n1)
+export DEBONING_TEST_TEMPLATE
 (cd "$DEBONING_BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
 # The Debian package, installed here and run on the demo database.
 bash "$here/package.sh" --install

@@ -30,9 +30,13 @@ QString LeEnv(const QString& chave) {
 }
 
 // The template is built by `scripts/db.sh template`, once per run of the
-// suite and again only when erp/db changed.
+// suite and again only when erp/db changed. The test command builds it
+// before the suite and names it in DEBONING_TEST_TEMPLATE, which spares
+// every test program the script.
 QString Template() {
   static const QString nome = [] {
+    const QString dado = qEnvironmentVariable("DEBONING_TEST_TEMPLATE");
+    if (!dado.isEmpty()) return dado;
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral(DEBONING_SOURCE_DIR "/scripts/db.sh"), QStringLiteral("template")});
     p.waitForFinished(600000);
