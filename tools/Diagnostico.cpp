@@ -72,38 +72,39 @@ QString TextoSituacao(TSituacaoVerificacao s) {
   return QStringLiteral("skip");
 }
 
-TDiagnostico::TDiagnostico(QSqlDatabase db, QString erroConexao, TOpcoesDiagnostico opcoes)
-    : db_(std::move(db)), erroConexao_(std::move(erroConexao)), opcoes_(std::move(opcoes)) {}
+TDiagnostico::TDiagnostico(QSqlDatabase db, QString erroConexao, QString erroModulo, TOpcoesDiagnostico opcoes)
+    : db_(std::move(db)),
+      erroConexao_(std::move(erroConexao)),
+      erroModulo_(std::move(erroModulo)),
+      opcoes_(std::move(opcoes)) {}
 
 QList<TVerificacao> TDiagnostico::Executa() {
   QList<TVerificacao> r;
   const bool conectado = db_.isOpen();
-  auto comBanco = [&](const QString& nome, TVerificacao (TDiagnostico::*verifica)()) {
-    if (!conectado) {
-      r << NaoVerificada(nome, QStringLiteral("needs the database"));
+  const bool ligado = conectado && erroModulo_.isEmpty();
+  // A check that cannot run says what it needs; one that throws failed.
+  auto verifica = [&](const QString& nome, TVerificacao (TDiagnostico::*verificacao)(), bool pode, const char* precisa) {
+    if (!pode) {
+      r << NaoVerificada(nome, QString::fromLatin1(precisa));
       return;
     }
     try {
-      r << (this->*verifica)();
+      r << (this->*verificacao)();
     } catch (const ETerva& e) {
       r << Falha(nome, e.Mensagem().simplified(), QStringLiteral("see the message; the doctor changed nothing"));
     }
   };
   r << Banco();
-  comBanco(QStringLiteral("schema"), &TDiagnostico::Esquema);
-  comBanco(QStringLiteral("station"), &TDiagnostico::Estacao);
-  if (conectado && !temEstacao_) {
-    r << NaoVerificada(QStringLiteral("scale"), QStringLiteral("needs the station's settings"))
-      << NaoVerificada(QStringLiteral("reader"), QStringLiteral("needs the station's settings"));
-  } else {
-    comBanco(QStringLiteral("scale"), &TDiagnostico::Balanca);
-    comBanco(QStringLiteral("reader"), &TDiagnostico::Leitor);
-  }
+  verifica(QStringLiteral("schema"), &TDiagnostico::Esquema, conectado, "needs the database");
+  verifica(QStringLiteral("station"), &TDiagnostico::Estacao, ligado, "needs the module bound to the database");
+  const bool comEstacao = ligado && temEstacao_;
+  verifica(QStringLiteral("scale"), &TDiagnostico::Balanca, comEstacao, "needs the station's settings");
+  verifica(QStringLiteral("reader"), &TDiagnostico::Leitor, comEstacao, "needs the station's settings");
   r << Impressora();
-  comBanco(QStringLiteral("layouts"), &TDiagnostico::Layouts);
+  verifica(QStringLiteral("layouts"), &TDiagnostico::Layouts, conectado, "needs the database");
   r << Sons();
-  comBanco(QStringLiteral("clock"), &TDiagnostico::Relogios);
-  comBanco(QStringLiteral("two-phase"), &TDiagnostico::TransacoesPreparadas);
+  verifica(QStringLiteral("clock"), &TDiagnostico::Relogios, conectado, "needs the database");
+  verifica(QStringLiteral("two-phase"), &TDiagnostico::TransacoesPreparadas, conectado, "needs the database");
   return r;
 }
 
@@ -113,6 +114,10 @@ TVerificacao TDiagnostico::Banco() {
     return Falha(nome, erroConexao_.simplified(),
                  QStringLiteral("start the server or fix PGHOST/PGPORT/PGDATABASE/PGUSER and the password "
                                 "(PGPASSWORD or ~/.pgpass)"));
+  if (!erroModulo_.isEmpty())
+    return Falha(nome, QStringLiteral("connected, but the module cannot work on it: %1").arg(erroModulo_.simplified()),
+                 QStringLiteral("point PGDATABASE at the plant's ERP database, or load the host database "
+                                "(/usr/share/deboning-station/db/load.sh)"));
   TQuery papel(QStringLiteral("SELECT current_user USUARIO, current_database() BANCO, pg_has_role(current_user, 'terva_user', 'MEMBER') ESTACAO"),
                db_);
   papel.Open();

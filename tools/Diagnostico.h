@@ -28,8 +28,9 @@ struct TOpcoesDiagnostico {
 
 class TDiagnostico {
  public:
-  // db is open, or erroConexao says why not.
-  TDiagnostico(QSqlDatabase db, QString erroConexao, TOpcoesDiagnostico opcoes);
+  // db is open, or erroConexao says why not; erroModulo says why the module
+  // could not be bound to an open db (empty when it was).
+  TDiagnostico(QSqlDatabase db, QString erroConexao, QString erroModulo, TOpcoesDiagnostico opcoes);
   QList<TVerificacao> Executa();
 
  private:
@@ -46,6 +47,7 @@ class TDiagnostico {
 
   QSqlDatabase db_;
   QString erroConexao_;
+  QString erroModulo_;
   TOpcoesDiagnostico opcoes_;
   bool temEstacao_ = false;
 };

@@ -33,16 +33,21 @@ QString PastaSons(const QString& modulo) {
 // The module is bound to the connection as the host binds it (which reads
 // and clears this session's own hand-over rows, none here); from then on
 // the session cannot write.
-// Gives the error, empty when bound.
-QString LigaModuloSomenteLeitura(QSqlDatabase& db) {
+// Gives why the module could not be bound, empty when it was. The session
+// is read-only either way, or closed with erroConexao saying why.
+QString LigaModuloSomenteLeitura(QSqlDatabase& db, QString& erroConexao) {
+  QString erro;
   try {
     modulo::DBSync(&db);
   } catch (const ETerva& e) {
-    return e.Mensagem();
+    erro = e.Mensagem();
   }
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) return q.lastError().text();
-  return {};
+  if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
+    erroConexao = q.lastError().text();
+    db.close();
+  }
+  return erro;
 }
 
 void ImprimeLinhas(const QList<TVerificacao>& verificacoes) {
@@ -101,9 +106,12 @@ int main(int argc, char** argv) {
   TServicoDialogos::Instala(&dialogos);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("deboning-doctor"));
   db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-  const QString erro = db.open() ? LigaModuloSomenteLeitura(db) : db.lastError().text();
-  if (!erro.isEmpty()) db.close();
-  const QList<TVerificacao> verificacoes = TDiagnostico(db, erro, opcoes).Executa();
+  QString erroConexao, erroModulo;
+  if (db.open())
+    erroModulo = LigaModuloSomenteLeitura(db, erroConexao);
+  else
+    erroConexao = db.lastError().text();
+  const QList<TVerificacao> verificacoes = TDiagnostico(db, erroConexao, erroModulo, opcoes).Executa();
   if (p.isSet(QStringLiteral("json")))
     ImprimeJson(verificacoes, opcoes.terminal);
   else

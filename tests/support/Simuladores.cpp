@@ -51,13 +51,15 @@ bool EsperaAte(const std::function<bool()>& condicao, int ms) {
   return true;
 }
 
-TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos) {
+TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos,
+                                   const QProcessEnvironment& extra) {
   QProcess p;
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
   ambiente.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
   ambiente.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
   ambiente.insert(QStringLiteral("PGDATABASE"), banco);
   ambiente.insert(QStringLiteral("PGUSER"), QStringLiteral("terva"));
+  ambiente.insert(extra);
   p.setProcessEnvironment(ambiente);
   p.start(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa, argumentos);
   TSaidaFerramenta s;

@@ -49,4 +49,6 @@ struct TSaidaFerramenta {
   QStringList linhas;
   QString erro;
 };
-TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos);
+// `ambiente` adds to or replaces the PG* variables set here.
+TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos,
+                                   const QProcessEnvironment& ambiente = {});

@@ -5,7 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <algorithm>
 #include <optional>
 
@@ -133,6 +136,69 @@ TEST_F(Doutor, WithoutTheDatabaseOnlyTheLocalChecksRunAndJsonSaysNotOk) {
   EXPECT_EQ(situacao.value(QStringLiteral("scale")), QStringLiteral("skip"));
   EXPECT_EQ(situacao.value(QStringLiteral("printer")), QStringLiteral("ok"));
   EXPECT_EQ(situacao.value(QStringLiteral("sounds")), QStringLiteral("ok"));
+}
+
+}  // namespace
+
+namespace {
+
+// A server of its own with two-phase commit off (a setting only a server
+// start changes): the doctor must say so.
+class TServidorSemDuasFases {
+ public:
+  TServidorSemDuasFases() {
+    const QString script = QStringLiteral(R"sh(
+      set -e
+      pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1)
+      dir=$1; as=""
+      if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; as="runuser -u postgres --"; fi
+      $as "$pgbin/initdb" -D "$dir/data" -U "$2" --auth=trust >/dev/null
+      $as "$pgbin/pg_ctl" -D "$dir/data" -w -l "$dir/log" \
+        -o "-c max_prepared_transactions=0 -c listen_addresses='' -k $dir -p 5499" start >/dev/null)sh");
+    usuario_ = geteuid() == 0 ? QStringLiteral("postgres") : qEnvironmentVariable("USER");
+    iniciado_ = QProcess::execute(QStringLiteral("bash"), {QStringLiteral("-c"), script, QStringLiteral("-"),
+                                                          pasta_.path(), usuario_}) == 0;
+  }
+  ~TServidorSemDuasFases() {
+    const QString para = QStringLiteral(R"sh(
+      pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1); as=""
+      [ "$(id -u)" -eq 0 ] && as="runuser -u postgres --"
+      $as "$pgbin/pg_ctl" -D "$1/data" -m immediate -w stop >/dev/null 2>&1)sh");
+    QProcess::execute(QStringLiteral("bash"), {QStringLiteral("-c"), para, QStringLiteral("-"), pasta_.path()});
+  }
+  bool Iniciado() const { return iniciado_; }
+  QProcessEnvironment Ambiente() const {
+    QProcessEnvironment a;
+    a.insert(QStringLiteral("PGHOST"), pasta_.path());
+    a.insert(QStringLiteral("PGPORT"), QStringLiteral("5499"));
+    a.insert(QStringLiteral("PGUSER"), usuario_);
+    return a;
+  }
+
+ private:
+  QTemporaryDir pasta_;
+  QString usuario_;
+  bool iniciado_ = false;
+};
+
+TEST(DoutorServidor, TwoPhaseCommitOffIsAFailureWithWhatToDo) {
+  TServidorSemDuasFases servidor;
+  ASSERT_TRUE(servidor.Iniciado());
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  const TSaidaFerramenta s =
+      ExecutaFerramenta(QStringLiteral("deboning-doctor"), QStringLiteral("postgres"),
+                        {QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--printer"),
+                         impressora.PortaTcp()},
+                        servidor.Ambiente());
+  EXPECT_EQ(s.codigo, 1);
+  const int i = s.linhas.indexOf(Linha(s, QStringLiteral("two-phase")));
+  ASSERT_GE(i, 0) << s.linhas.join('\n').toStdString() << s.erro.toStdString();
+  EXPECT_TRUE(s.linhas[i].startsWith(QStringLiteral("fail ")));
+  EXPECT_TRUE(s.linhas[i].contains(QStringLiteral("max_prepared_transactions = 0"))) << s.linhas[i].toStdString();
+  ASSERT_LT(i + 1, s.linhas.size());
+  EXPECT_TRUE(s.linhas[i + 1].contains(QStringLiteral("max_prepared_transactions"))) << s.linhas[i + 1].toStdString();
+  // A bare server is no station's database: the rights check says so too.
+  EXPECT_TRUE(Linha(s, QStringLiteral("database")).startsWith(QStringLiteral("fail ")));
 }
 
 }  // namespace
