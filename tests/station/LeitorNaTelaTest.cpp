@@ -120,6 +120,39 @@ TEST_F(LeitorNaTela, KeyboardReaderAndCtrlShiftETypeTheLabel) {
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(205) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
 }
 
+// A refusal that clears the reception (an open return) empties the product
+// the screen held: the next good label still records its box in "Leitor",
+// or is refused in words; it is never swallowed. The scale meanwhile holds
+// a moving piece, as it does while the operator debones: it never shows the
+// emptied scale that would free a weighing on it.
+TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
+  Sql(QStringLiteral("update terva_pcp.lote_entrada set especie_movimento = 'DEV', liberado = 0 where numero_caixa = '00000102'"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(5, false)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  const auto le = [&](const QString& codigo) {
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, codigo);
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  };
+  AceitaMensagens();
+  le(QStringLiteral("00000102"));
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("\"Devolução\"")));
+  EXPECT_EQ(PesagensDaCaixa(202), 0);
+  EXPECT_TRUE(tela.Edit6->isEnabled());
+
+  dialogos.Limpa();
+  AceitaMensagens();
+  le(QStringLiteral("00000101"));
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1 || !dialogos.TextosExibidos().isEmpty(); }, 10000));
+  EXPECT_EQ(PesagensDaCaixa(201), 1) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty()) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select cancelado from terva_pcp.lote_entrada where id_lote_entrada = 201")).toInt(), 1);
+}
+
 // The technician's tool and the screen on the same plant: each fixture bends
 // the plant, label-decode gives its verdict, then the code is typed at the
 // screen, which records the box or shows the same text. The screen stays on
