@@ -202,6 +202,33 @@ TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsIts
             1);
 }
 
+// Alt+F10's dialog reads the serial reader itself: the screen's port is
+// closed while it is up and open again after it, also after a cancel.
+TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
+  QTemporaryDir pasta;
+  const QString link = pasta.filePath(QStringLiteral("leitor"));
+  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
+  Leitor(QStringLiteral("S"), link);
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
+  bool telaComPorta = true;
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaDetalheEstorno"), [&](QDialog& d) {
+    telaComPorta = tela.ComPortLeitor->Aberto();
+    QTest::keyClick(&d, Qt::Key_F4);
+    return d.result();
+  });
+  QTest::keyClick(&tela, Qt::Key_F10, Qt::AltModifier);
+  EXPECT_FALSE(telaComPorta);
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+  EXPECT_EQ(tela.lblStatusLeitor->text(), QStringLiteral("Leitor: funcionando"));
+  // And the screen reads again.
+  leitor.Processo().write("00000101\n");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
 // The technician's tool and the screen on the same plant: each fixture bends
 // the plant, label-decode gives its verdict, then the code is typed at the
 // screen, which records the box or shows the same text. The screen stays on
