@@ -43,7 +43,9 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(QObject* parent) : QObject(parent),
         trabalho = fila->trabalhos.dequeue();
         fila->emAndamento = trabalho.first;
       }
-      const auto& [numero, t] = trabalho;
+      // Not a structured binding: clang 14, the fuzz build's, cannot capture one in the lambdas below.
+      const int numero = trabalho.first;
+      const TTrabalhoEtiqueta& t = trabalho.second;
       TFimEtiqueta fim;
       {
         QMutexLocker impressao(&TravaImpressao());

@@ -346,8 +346,9 @@ void VinculaParametros(TQuery& query, const TValoresParametros& valores, bool ex
   const QStringList noSql = ParametrosDoSql(query.SQL().join(QLatin1Char('\n')));
   if (exigirTodos) {
     for (const auto& [nome, valor] : valores) {
-      const bool presente = std::any_of(noSql.begin(), noSql.end(),
-                                        [&](const QString& p) { return p.compare(nome, Qt::CaseInsensitive) == 0; });
+      const bool presente = std::any_of(noSql.begin(), noSql.end(), [&nome = nome](const QString& p) {
+        return p.compare(nome, Qt::CaseInsensitive) == 0;
+      });
       if (!presente) throw ETerva(QStringLiteral("Parâmetro '%1' não encontrado no SQL do layout.").arg(nome));
     }
   }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target (clang, ASan and UBSan) and runs each for
-# SECONDS (default 600). The test command runs a short pass; the long
-# campaign is this command on its own. Corpora grow under .local/fuzz/,
-# seeded from tests/fuzz/corpus/<target> where such a folder exists.
+# SECONDS (default 600); with TARGET names after SECONDS, only those. The
+# test command runs a short pass; the long campaign is this command on its
+# own. Corpora grow under .local/fuzz/, seeded from tests/fuzz/corpus/<target>
+# where such a folder exists.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
 segundos="${1:-600}"
+shift || true
 build="$DEBONING_ROOT/build-fuzz"
 export CCACHE_BASEDIR="$DEBONING_ROOT" CCACHE_NOHASHDIR=1
 # Configured every time (quick when nothing changed), so the list of
@@ -14,9 +16,18 @@ export CCACHE_BASEDIR="$DEBONING_ROOT" CCACHE_NOHASHDIR=1
 cmake -S "$DEBONING_ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDEBONING_FUZZ=ON \
   -DDEBONING_BENCH=OFF >/dev/null
 alvos=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | grep -v '_autogen' | sort -u)
+[ $# -eq 0 ] || alvos="$*"
 [ -n "$alvos" ] || { echo "fuzz: no fuzz targets" >&2; exit 1; }
 # shellcheck disable=SC2086
 cmake --build "$build" -j "$(nproc)" --target $alvos
+# Targets that reach the label rules read a fresh copy of the test template,
+# logged in as the station is.
+modelo=$(bash "$here/db.sh" template | tail -n1)
+bash "$here/db.sh" psql -d postgres -c "drop database if exists deboning_fuzz with (force)" \
+  -c "create database deboning_fuzz template \"$modelo\" owner terva_owner"
+# shellcheck disable=SC1091
+source "$DEBONING_PGDIR/env"
+export PGHOST PGPORT PGDATABASE=deboning_fuzz PGUSER="$DEBONING_DB_USER" PGPASSWORD="$DEBONING_DB_PASSWORD"
 for alvo in $alvos; do
   corpus="$DEBONING_ROOT/.local/fuzz/$alvo"
   mkdir -p "$corpus"

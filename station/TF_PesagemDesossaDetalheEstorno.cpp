@@ -66,6 +66,14 @@ void TF_PesagemDesossaDetalhe::SpeedButton11Click() {
 }
 
 void TF_PesagemDesossaDetalhe::btnEstornarEtiquetasClick() {
+  // The dialog reads the same serial reader on a port of its own: the screen
+  // lets the port go while it is up and takes it again afterwards, also
+  // when the reversal fails.
+  ComPortLeitor->Fecha();
+  struct TReabreLeitor {
+    TF_PesagemDesossaDetalhe* tela;
+    ~TReabreLeitor() { tela->AjustaLeitorAoModo(); }
+  } reabre{this};
   {
     TF_PesagemDesossaDetalheEstorno dialogo(*this);
     ExecutaDialogo(dialogo);

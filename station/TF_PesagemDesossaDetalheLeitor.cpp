@@ -243,6 +243,10 @@ void TF_PesagemDesossaDetalhe::ReiniciaRecepcao() {
   LimpaDados();
   if (Edit3->isReadOnly()) Edit3->clear();
   v_erro = true;
+  // A weight typed or taken from the label is a new piece with every label,
+  // as after a recording: the clearing above must not leave the next label
+  // waiting for an emptied scale the station may not even have.
+  if (forma_ == feManual || forma_ == feLeitor) ciclo.captura.Nova_Pesagem = true;
 }
 
 void TF_PesagemDesossaDetalhe::Edit6Exit() {

@@ -26,7 +26,7 @@ void TF_PesagemDesossaDetalhe::ConectaBotoesDaBarra() {
   };
   for (const auto& [botao, tecla] : botoes)
     ConectaProtegido(botao, &QToolButton::clicked, this,
-                     [this, tecla] { FormKeyDown(tecla.key(), tecla.keyboardModifiers()); });
+                     [this, tecla = tecla] { FormKeyDown(tecla.key(), tecla.keyboardModifiers()); });
   ConectaProtegido(btnRetornarMateriaPrima, &QToolButton::clicked, this, [this] { btnRetornarMateriaPrimaClick(); });
 }
 

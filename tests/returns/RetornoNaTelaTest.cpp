@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,6 +24,7 @@
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/Simuladores.h"
 #include "tests/support/TestDatabase.h"
+#include "host/Query.h"
 
 namespace {
 
@@ -140,6 +142,124 @@ TEST_F(RetornoNaTela, ImpressoraQueRecusaNaoGravaEATelaSegueUsavel) {
   EXPECT_EQ(Retornos(), 0);
   // An unknown label.
   LeEtiqueta(QStringLiteral("12345678"));
+  EXPECT_FALSE(tela.btnConfirma->isEnabled());
+}
+
+// A return recorded as the label job records it, to stand on the screen's
+// list before the screen opens.
+void GravaRetorno(const QString& numeroCaixa, double quilos) {
+  TRetornoMateriaPrima retorno(DataBase());
+  auto lida = retorno.CaixaLida(numeroCaixa, 6);
+  ASSERT_TRUE(std::holds_alternative<TCaixaLidaRetorno>(lida)) << std::get<QString>(lida).toStdString();
+  TRetornoConfirmado r;
+  r.idOrdemProducao = 6;
+  r.idLinhaProducao = 1;
+  r.caixa = std::get<TCaixaLidaRetorno>(lida);
+  r.liquido = Milesimos(quilos);
+  r.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
+  QTemporaryDir pasta;
+  ASSERT_FALSE(retorno.Grava(r, QStringLiteral("file:") + pasta.filePath(QStringLiteral("etiqueta.prn"))).Falhou());
+}
+
+// F10 on the screen, by keys and clicks: the release login, the reason, the
+// print at printer-sim; the second copy is marked and recorded with who
+// released it only once the printer took it. A refused login or a printer
+// that refuses leaves nothing.
+TEST_F(RetornoNaTela, SegundaViaPorF10ComLiberacaoEMotivoSoRegistraDepoisDeImpressa) {
+  GravaRetorno(QStringLiteral("00009901"), 4.0);
+  const struct {
+    const char* nome;
+    const char* usuario;
+    bool senhaCerta;
+    bool impressoraRecusa;
+    bool registrada;
+  } casos[] = {
+      {"wrong password", "supervisor", false, false, false},
+      {"printer refuses", "supervisor", true, true, false},
+      {"printed", "supervisor", true, false, true},
+  };
+  DefineLimiteImpressoraMs(800);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QStringList opcoes{QStringLiteral("--tcp"), QStringLiteral("0")};
+    if (c.impressoraRecusa) opcoes << QStringLiteral("--refuse");
+    TSimuladorImpressora impressora(opcoes);
+    TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp());
+    tela.gerador->DefinePausaMs(0);
+    ASSERT_EQ(tela.grdRetornos->rowCount(), 1);
+    const QString caixa = QString::number(tela.Retornos().first().idLoteEntradaRetorno, 'f', 0);
+    const QString numero = tela.Retornos().first().numeroCaixa;
+    bool motivoPedido = false;
+    dialogos.Limpa();
+    for (int i = 0; i < 3; ++i) dialogos.Responde(QStringLiteral("F_MensagemPadrao"), [](QDialog&) { return 1; });
+    dialogos.Responde(QStringLiteral("F_LoginLiberacaoPesagemDesossa"), [&](QDialog& d) {
+      auto& login = static_cast<TF_LoginLiberacaoPesagemDesossa&>(d);
+      EXPECT_TRUE(login.Edit1->text().isEmpty());  // never pre-filled
+      QTest::keyClicks(login.Edit1, QString::fromLatin1(c.usuario));
+      QTest::keyClicks(login.Edit2, c.senhaCerta ? TTestDatabase::SenhaSupervisor() : QStringLiteral("errada"));
+      QTest::mouseClick(login.SpeedButton2, Qt::LeftButton);
+      return login.result();
+    });
+    dialogos.Responde(QStringLiteral("F_Impressao2Via"), [&](QDialog& d) {
+      motivoPedido = true;
+      auto& segundaVia = static_cast<TF_Impressao2Via&>(d);
+      segundaVia.edtMotivo->setFocus();
+      QTest::keyClicks(segundaVia.edtMotivo, QStringLiteral("2"));
+      QTest::mouseClick(segundaVia.SpeedButton2, Qt::LeftButton);
+      return segundaVia.result();
+    });
+    QTest::keyClick(&tela, Qt::Key_F10);
+    EXPECT_EQ(motivoPedido, c.senhaCerta);
+    if (c.senhaCerta)
+      ASSERT_TRUE(EsperaAte([&] { return tela.lblImpressao->text().contains(QStringLiteral("impressa")); }, 10000));
+    else
+      EsperaAte([] { return false; }, 300);
+    const int registros =
+        Valor(QStringLiteral("select count(*) from terva_pcp.segunda_via where id_lote_entrada = ") + caixa).toInt();
+    EXPECT_EQ(registros, c.registrada ? 1 : 0);
+    EXPECT_EQ(Valor(QStringLiteral("select coalesce(segunda_via, 0) from terva_pcp.lote_entrada where id_lote_entrada = ") + caixa)
+                  .toInt(),
+              c.registrada ? 1 : 0);
+    if (c.registrada) {
+      const QList<QByteArray> trabalhos = impressora.EsperaTrabalhos(1);
+      ASSERT_EQ(trabalhos.size(), 1);
+      EXPECT_TRUE(trabalhos[0].contains(QStringLiteral("2ª Via").toLatin1())) << trabalhos[0].toStdString();
+      EXPECT_TRUE(trabalhos[0].contains(numero.toLatin1()));
+      EXPECT_EQ(Valor(QStringLiteral("select usuario_liberacao || '/' || id_motivo_segunda_via from terva_pcp.segunda_via "
+                                     "where id_lote_entrada = ") + caixa)
+                    .toString(),
+                QStringLiteral("SUPERVISOR/2"));
+    } else if (c.impressoraRecusa) {
+      EXPECT_TRUE(tela.lblImpressao->text().contains(QStringLiteral("NÃO impressa"))) << tela.lblImpressao->text().toStdString();
+    }
+    tela_.reset();
+  }
+}
+
+// The total returned from a box never passes what entered the deboning:
+// 12.5 kg entered, 10 kg came back before, 3 kg more on the scale is refused
+// with both weights and records nothing.
+TEST_F(RetornoNaTela, RetornoAcimaDoPesoDaCaixaERecusadoNaTela) {
+  GravaRetorno(QStringLiteral("00009902"), 10.0);
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp());
+  tela.gerador->DefinePausaMs(0);
+  dialogos.Limpa();
+  for (int i = 0; i < 3; ++i) dialogos.Responde(QStringLiteral("F_MensagemPadrao"), [](QDialog&) { return 1; });
+  QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
+  Pesa(0);
+  LeEtiqueta(QStringLiteral("00009902"));
+  Pesa(3.0);
+  ASSERT_TRUE(tela.btnConfirma->isEnabled()) << dialogos.TextosExibidos().join('|').toStdString();
+  QTest::mouseClick(tela.btnConfirma, Qt::LeftButton);
+  EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }, 2000);
+  EXPECT_TRUE(dialogos.TextosExibidos().join('|').contains(
+      QStringLiteral("Atenção! O Peso da Etiqueta Lida: 12.500 é Menor que o Peso de Retorno: 13.000 !")))
+      << dialogos.TextosExibidos().join('|').toStdString();
+  EsperaAte([&] { return !tela.gerador->Ocupado(); }, 3000);
+  EXPECT_EQ(Retornos(), 1);
+  EXPECT_EQ(tela.grdRetornos->rowCount(), 1);
+  EXPECT_TRUE(impressora.EsperaTrabalhos(1, 300).isEmpty());
   EXPECT_FALSE(tela.btnConfirma->isEnabled());
 }
 

@@ -4,9 +4,11 @@
 // keyboard-type reader types into the label field; Ctrl+Shift+E asks for a
 // code; and whatever bytes come, the reader is never left blocked.
 // label-decode --validate gives the verdict the screen gives.
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "tests/station/ConfirmacaoFixture.h"
 
@@ -118,6 +120,113 @@ TEST_F(LeitorNaTela, KeyboardReaderAndCtrlShiftETypeTheLabel) {
   });
   QTest::keyClick(&tela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(205) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
+// A refusal that clears the reception (an open return) empties the product
+// the screen held: the next good label still records its box in "Leitor",
+// or is refused in words; it is never swallowed. The scale meanwhile holds
+// a moving piece, as it does while the operator debones: it never shows the
+// emptied scale that would free a weighing on it.
+TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
+  Sql(QStringLiteral("update terva_pcp.lote_entrada set especie_movimento = 'DEV', liberado = 0 where numero_caixa = '00000102'"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(5, false)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  const auto le = [&](const QString& codigo) {
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, codigo);
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  };
+  AceitaMensagens();
+  le(QStringLiteral("00000102"));
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("\"Devolução\"")));
+  EXPECT_EQ(PesagensDaCaixa(202), 0);
+  EXPECT_TRUE(tela.Edit6->isEnabled());
+
+  dialogos.Limpa();
+  AceitaMensagens();
+  le(QStringLiteral("00000101"));
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1 || !dialogos.TextosExibidos().isEmpty(); }, 10000));
+  EXPECT_EQ(PesagensDaCaixa(201), 1) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty()) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select cancelado from terva_pcp.lote_entrada where id_lote_entrada = 201")).toInt(), 1);
+}
+
+// "Leitor e Balança": the label read through the serial reader opens the
+// weighing and leaves the weight to the scale; the emptied scale and then a
+// steady piece free F5, which records the piece against the label's box and
+// consumes the box. The same piece resting on the scale is not recorded twice.
+TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsItsBox) {
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
+  QTemporaryDir pasta;
+  const QString link = pasta.filePath(QStringLiteral("leitor"));
+  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
+  Leitor(QStringLiteral("S"), link);
+  // Contra-filé weighs up to 9.306 kg a piece: 20 kg gross with the
+  // station's 12.5 kg of tares is a piece of 7.5 kg, within its limits.
+  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
+                             Quadro(20, true), Quadro(20, true), Quadro(20, true)},
+                            {QStringLiteral("--interval"), QStringLiteral("40")});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
+  tela.CheckBox1->setChecked(false);  // confirmed by F5
+  EXPECT_FALSE(tela.ciclo.captura.Pesando);
+
+  leitor.Processo().write("00000101\n");
+  ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(tela.Edit3->text(), QStringLiteral("2002"));
+  EXPECT_EQ(PesagensDaCaixa(201), 0);  // the label's weight is not the piece's
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 10000)) << tela.Label22->text().toStdString();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', peso, forma_entrada, etiqueta_rastreabilidade) from "
+                                 "terva_pec.pesagem_desossa where id_lote_entrada = 201"))
+                .toString(),
+            QStringLiteral("7.500|A|00000101"));
+  EXPECT_EQ(Valor(QStringLiteral("select cancelado from terva_pcp.lote_entrada where id_lote_entrada = 201")).toInt(), 1);
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+
+  // The weighing closed with its label: F5 on the same piece records nothing.
+  QTest::keyClick(&tela, Qt::Key_F5);
+  EsperaAte([] { return false; }, 300);
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where etiqueta_rastreabilidade = '00000101'"))
+                .toInt(),
+            1);
+}
+
+// Alt+F10's dialog reads the serial reader itself: the screen's port is
+// closed while it is up and open again after it, also after a cancel.
+TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
+  QTemporaryDir pasta;
+  const QString link = pasta.filePath(QStringLiteral("leitor"));
+  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
+  Leitor(QStringLiteral("S"), link);
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
+  bool telaComPorta = true;
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaDetalheEstorno"), [&](QDialog& d) {
+    telaComPorta = tela.ComPortLeitor->Aberto();
+    QTest::keyClick(&d, Qt::Key_F4);
+    return d.result();
+  });
+  QTest::keyClick(&tela, Qt::Key_F10, Qt::AltModifier);
+  EXPECT_FALSE(telaComPorta);
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+  EXPECT_EQ(tela.lblStatusLeitor->text(), QStringLiteral("Leitor: funcionando"));
+  // And the screen reads again.
+  leitor.Processo().write("00000101\n");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
 }
 
 // The technician's tool and the screen on the same plant: each fixture bends
