@@ -152,8 +152,68 @@ void ExecutaSetter(const TValorSessao& v, const QSqlDatabase& db) {
 
 }  // namespace
 
+namespace {
+// The statements a connection keeps prepared, by their text, with the server
+// process they were prepared on. A thread has connections of its own.
+struct TPreparadaConexao {
+  int processo = 0;
+  std::shared_ptr<QSqlQuery> query;
+};
+QHash<QString, QHash<QString, TPreparadaConexao>>& PreparadasDasConexoes() {
+  thread_local QHash<QString, QHash<QString, TPreparadaConexao>> preparadas;
+  return preparadas;
+}
+}  // namespace
+
 TQuery::TQuery(const QString& sql, QSqlDatabase db) : db_(std::move(db)), query_(db_) {
   if (!sql.isEmpty()) Texto(sql);
+}
+
+// The connection's prepared statement is left with no result pending, free
+// for the next query of the same text.
+TQuery::~TQuery() {
+  if (daConexao_) daConexao_->finish();
+}
+
+void TQuery::Prepara(const QString& sql, int processo) {
+  if (daConexao_) daConexao_->finish();
+  daConexao_.reset();
+  preparadaEm_ = 0;
+  if (reutiliza_ && processo != 0) {
+    TPreparadaConexao& p = PreparadasDasConexoes()[db_.connectionName()][sql];
+    // One prepared on an earlier session is gone with it: it is replaced
+    // outside a transaction only, where the driver's DEALLOCATE of the old
+    // name cannot spoil anything. One a live query runs is left to it.
+    const bool nova = !p.query || p.processo != processo;
+    const bool antiga = p.query && p.processo != processo;
+    const bool emUso = !nova && p.query.use_count() > 1;
+    if (!(antiga && TransacaoAtiva(db_)) && !emUso) {
+      if (nova) {
+        p.processo = 0;
+        p.query = std::make_shared<QSqlQuery>(db_);
+        // Its whole result comes at once: nothing of it is left pending on
+        // the connection between its runs.
+        p.query->setForwardOnly(false);
+        if (!p.query->prepare(sql)) {
+          const QSqlError erro = p.query->lastError();
+          p.query.reset();
+          if (!db_.isOpen()) MarcaPerdida(db_);
+          Lanca(erro, sql, db_);
+        }
+        p.processo = processo;
+      }
+      daConexao_ = p.query;
+      preparadaEm_ = processo;
+      return;
+    }
+  }
+  query_ = QSqlQuery(db_);
+  query_.setForwardOnly(linhaALinha_);
+  if (!query_.prepare(sql)) {
+    if (!db_.isOpen()) MarcaPerdida(db_);
+    Lanca(query_.lastError(), sql, db_);
+  }
+  preparadaEm_ = processo;
 }
 
 TQuery& TQuery::Texto(const QString& sql) {
@@ -187,46 +247,43 @@ TQuery& TQuery::Exec() {
   // Utility statements (SET ROLE, SAVEPOINT...) cannot be prepared on the
   // server; a statement without parameters needs no preparing anyway.
   if (parametros_.isEmpty()) {
+    if (daConexao_) daConexao_->finish();
+    daConexao_.reset();
     query_ = QSqlQuery(db_);
     query_.setForwardOnly(linhaALinha_);
     if (!query_.exec(sql)) falha(query_.lastError());
     return *this;
   }
   const int processo = ProcessoServidor(db_);
-  if (!reutiliza_ || preparadaEm_ == 0 || preparadaEm_ != processo) {
-    preparadaEm_ = 0;
-    query_ = QSqlQuery(db_);
-    query_.setForwardOnly(linhaALinha_);
-    if (!query_.prepare(sql)) falha(query_.lastError());
-    preparadaEm_ = processo;
-  }
-  for (const auto& [nome, valor] : parametros_) query_.bindValue(nome, valor);
-  if (!query_.exec()) falha(query_.lastError());
+  if (!reutiliza_ || preparadaEm_ == 0 || preparadaEm_ != processo) Prepara(sql, processo);
+  QSqlQuery& q = Q();
+  for (const auto& [nome, valor] : parametros_) q.bindValue(nome, valor);
+  if (!q.exec()) falha(q.lastError());
   return *this;
 }
 
-bool TQuery::Next() { return query_.next(); }
+bool TQuery::Next() { return Q().next(); }
 
 bool TQuery::Open() {
   Exec();
-  return query_.next();
+  return Q().next();
 }
 
 const QSqlRecord& TQuery::Registro() const {
-  if (!registro_) registro_ = query_.record();
+  if (!registro_) registro_ = Q().record();
   return *registro_;
 }
 
 QVariant TQuery::Value(const QString& coluna) const {
   const int i = Registro().indexOf(coluna);
   if (i < 0) throw ETerva(QStringLiteral("Campo %1 não encontrado.").arg(coluna));
-  return query_.value(i);
+  return Q().value(i);
 }
 
-QVariant TQuery::Value(int indice) const { return query_.value(indice); }
+QVariant TQuery::Value(int indice) const { return Q().value(indice); }
 int TQuery::Colunas() const { return Registro().count(); }
 QString TQuery::NomeColuna(int indice) const { return Registro().fieldName(indice); }
-int TQuery::LinhasAfetadas() const { return query_.numRowsAffected(); }
+int TQuery::LinhasAfetadas() const { return Q().numRowsAffected(); }
 
 QVariant NuloNumero() { return QVariant(QMetaType::fromType<double>()); }
 QVariant NuloTexto() { return QVariant(QMetaType::fromType<QString>()); }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "host/Erros.h"
@@ -26,6 +27,9 @@ struct TNomeSql {
 class TQuery {
  public:
   explicit TQuery(const QString& sql = {}, QSqlDatabase db = DataBase());
+  ~TQuery();
+  TQuery(const TQuery&) = delete;
+  TQuery& operator=(const TQuery&) = delete;
 
   // The statement as lines, so a marker line can be rewritten before running.
   QStringList& SQL() { return linhas_; }
@@ -45,7 +49,9 @@ class TQuery {
 
   // The statement is prepared on the server once per session and run again
   // with new values: one round trip a run instead of three (prepare, run,
-  // deallocate). For a statement a station runs for every piece.
+  // deallocate). The prepared statement belongs to the connection, so a
+  // query made anew for every piece still finds it. For a statement a
+  // station runs for every piece; its text must be one of a known few.
   TQuery& Reutiliza() {
     reutiliza_ = true;
     return *this;
@@ -62,12 +68,14 @@ class TQuery {
   int Colunas() const;
   QString NomeColuna(int indice) const;
   int LinhasAfetadas() const;
-  QSqlQuery& Qt() { return query_; }
+  QSqlQuery& Qt() { return Q(); }
 
  private:
   // The result's columns, read from the driver once per run: asking it for
   // every value by name rebuilds a record of every column with its value.
   const QSqlRecord& Registro() const;
+  // Prepares the statement, or takes the connection's prepared one.
+  void Prepara(const QString& sql, int processo);
 
   QSqlDatabase db_;
   QStringList linhas_;
@@ -77,6 +85,10 @@ class TQuery {
   bool linhaALinha_ = true;
   bool reutiliza_ = false;
   int preparadaEm_ = 0;  // the server process the statement is prepared on
+  // The connection's prepared statement, when this query runs it (else query_).
+  std::shared_ptr<QSqlQuery> daConexao_;
+  QSqlQuery& Q() { return daConexao_ ? *daConexao_ : query_; }
+  const QSqlQuery& Q() const { return daConexao_ ? *daConexao_ : query_; }
 };
 
 // The server process of the connection's session (0 when it has none): a

@@ -31,7 +31,15 @@ std::atomic<int> limiteDefinido{0};
 
 QString TextoErrno(int erro) { return QString::fromLocal8Bit(strerror(erro)); }
 
-[[noreturn]] void Falha(TEtapaPorta etapa, const QString& texto) { throw EFalhaPorta(etapa, texto); }
+[[noreturn]] void Falha(TEtapaPorta etapa, const QString& texto, std::optional<bool> algoChegou = std::nullopt) {
+  throw EFalhaPorta(etapa, texto, algoChegou);
+}
+
+// Bytes a socket has sent that its peer has not acknowledged yet.
+int NaoConfirmados(int fd) {
+  int pendente = 0;
+  return ::ioctl(fd, SIOCOUTQ, &pendente) == 0 ? pendente : 0;
+}
 
 // Closes the descriptor on every way out; Fecha() reports the close itself.
 class TDescritor {
@@ -96,6 +104,8 @@ bool Espera(int fd, short eventos, const QDeadlineTimer& prazo) {
 
 void EnviaTudo(int fd, const QByteArray& dados, const QDeadlineTimer& prazo, bool socket) {
   qsizetype enviado = 0;
+  // What the printer's side took: on a socket, what its peer acknowledged.
+  const auto algoChegou = [&] { return enviado - (socket ? NaoConfirmados(fd) : 0) > 0; };
   while (enviado < dados.size()) {
     const char* p = dados.constData() + enviado;
     const size_t resta = size_t(dados.size() - enviado);
@@ -107,12 +117,12 @@ void EnviaTudo(int fd, const QByteArray& dados, const QDeadlineTimer& prazo, boo
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (!Espera(fd, POLLOUT, prazo))
-        Falha(TEtapaPorta::Escrever, QStringLiteral("a impressora parou de receber após %1 de %2 bytes")
-                                         .arg(enviado)
-                                         .arg(dados.size()));
+        Falha(TEtapaPorta::Escrever,
+              QStringLiteral("a impressora parou de receber após %1 de %2 bytes").arg(enviado).arg(dados.size()),
+              algoChegou());
       continue;
     }
-    Falha(TEtapaPorta::Escrever, n < 0 ? TextoErrno(errno) : QStringLiteral("nada foi aceito"));
+    Falha(TEtapaPorta::Escrever, n < 0 ? TextoErrno(errno) : QStringLiteral("nada foi aceito"), algoChegou());
   }
 }
 
@@ -192,15 +202,15 @@ int Conecta(const QString& host, quint16 porta, const QDeadlineTimer& prazo) {
 // After our end of the job, the printer closes its side once it has taken
 // everything; a reset instead means it dropped part of the label, and no
 // close within the bound means it stopped taking data.
-void EsperaFimDaImpressora(int fd, const QDeadlineTimer& prazo) {
-  if (::shutdown(fd, SHUT_WR) != 0) Falha(TEtapaPorta::Escrever, TextoErrno(errno));
+void EsperaFimDaImpressora(int fd, qsizetype total, const QDeadlineTimer& prazo) {
+  if (::shutdown(fd, SHUT_WR) != 0) Falha(TEtapaPorta::Escrever, TextoErrno(errno), total > NaoConfirmados(fd));
   char descarte[512];
   for (;;) {
     if (!Espera(fd, POLLIN, prazo)) {
-      int pendente = 0;
-      ::ioctl(fd, SIOCOUTQ, &pendente);
+      const int pendente = NaoConfirmados(fd);
       Falha(TEtapaPorta::Escrever,
-            QStringLiteral("a impressora não confirmou o fim da etiqueta (%1 bytes sem confirmação)").arg(pendente));
+            QStringLiteral("a impressora não confirmou o fim da etiqueta (%1 bytes sem confirmação)").arg(pendente),
+            total > pendente);
     }
     const ssize_t n = ::recv(fd, descarte, sizeof descarte, 0);
     if (n > 0) continue;  // status the printer sends back
@@ -213,7 +223,7 @@ void EsperaFimDaImpressora(int fd, const QDeadlineTimer& prazo) {
 void EscreveRede(const TDestinoPorta& destino, const QByteArray& dados, const QDeadlineTimer& prazo) {
   TDescritor sock(Conecta(destino.alvo, destino.porta, prazo));
   EnviaTudo(sock.fd(), dados, prazo, true);
-  EsperaFimDaImpressora(sock.fd(), prazo);
+  EsperaFimDaImpressora(sock.fd(), dados.size(), prazo);
   sock.Fecha();
 }
 
@@ -244,8 +254,8 @@ void ConfereEstadoImpressora(int fd) {
 
 void EsperaSaida(int fd, qsizetype total, const QDeadlineTimer& prazo) {
   const auto naoSaiu = [&](qsizetype pendente) {
-    Falha(TEtapaPorta::Escrever,
-          QStringLiteral("%1 de %2 bytes não saíram pela porta").arg(pendente).arg(total));
+    Falha(TEtapaPorta::Escrever, QStringLiteral("%1 de %2 bytes não saíram pela porta").arg(pendente).arg(total),
+          pendente < total);
   };
   if (!Espera(fd, POLLOUT, prazo)) naoSaiu(qMax(PendenteNoDispositivo(fd), 1));
   for (int pendente; (pendente = PendenteNoDispositivo(fd)) > 0;) {
@@ -335,7 +345,7 @@ void EscreveFila(const QString& fila, const QByteArray& dados, QDeadlineTimer pr
   const auto falhaCancelando = [&](TEtapaPorta etapa) {
     const QString erro = ErroCups();
     cupsCancelJob2(c.http, nome.constData(), job, 0);
-    Falha(etapa, erro);
+    Falha(etapa, erro, false);
   };
   if (cupsStartDocument(c.http, nome.constData(), job, "etiqueta", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
     falhaCancelando(TEtapaPorta::Criar);

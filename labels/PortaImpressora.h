@@ -16,6 +16,7 @@
 // data is a failure, never a quiet success.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "host/Erros.h"
 
@@ -34,11 +35,26 @@ enum class TEtapaPorta { Abrir, Criar, Escrever, Fechar };
 
 class EFalhaPorta : public ETerva {
  public:
-  EFalhaPorta(TEtapaPorta etapa, QString detalhe) : ETerva(std::move(detalhe)), etapa_(etapa) {}
+  // `algoChegou`: part of the job may have reached the printer (it took
+  // bytes before the failure); by default so for a write or a close.
+  EFalhaPorta(TEtapaPorta etapa, QString detalhe, std::optional<bool> algoChegou = std::nullopt)
+      : ETerva(std::move(detalhe)),
+        etapa_(etapa),
+        algoChegou_(algoChegou.value_or(etapa == TEtapaPorta::Escrever || etapa == TEtapaPorta::Fechar)) {}
   TEtapaPorta Etapa() const { return etapa_; }
+  // Whether the label may have printed in spite of the failure.
+  bool AlgoChegou() const { return algoChegou_; }
 
  private:
   TEtapaPorta etapa_;
+  bool algoChegou_;
+};
+
+// A label whose write failed after the printer had taken part of it: whether
+// it printed is unknown. Raised with the operator's text by the label writers.
+class EEtiquetaIncerta : public ETerva {
+ public:
+  using ETerva::ETerva;
 };
 
 // The bound of one whole write (connect, send, acknowledgement), in ms:

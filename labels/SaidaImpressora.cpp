@@ -90,6 +90,7 @@ void EnviarBytesAnsi(const QByteArray& dados, const QString& porta) {
     EscrevePorta(porta, dados);
   } catch (const EFalhaPorta& erro) {
     Registra(porta, erro);
+    if (erro.AlgoChegou()) throw EEtiquetaIncerta(MensagemDaEtapa(erro.Etapa(), porta));
     throw ETerva(MensagemDaEtapa(erro.Etapa(), porta));
   }
 }

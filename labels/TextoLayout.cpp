@@ -381,7 +381,7 @@ TLayoutRegistros LeLayoutRegistros(QSqlDatabase db, double idLayout, TRegras reg
                           " order by r.ordem, c.ordem")
                .arg(regras == TRegras::Estendidas ? QStringLiteral(", c.elimina_espaco_vazio") : QString()),
            db);
-  q.Bind(QStringLiteral("id_layout_exp"), idLayout).Exec();
+  q.Reutiliza().Bind(QStringLiteral("id_layout_exp"), idLayout).Exec();
   TLayoutRegistros layout;
   while (q.Next()) {
     layout.sql = q.Value(QStringLiteral("sql")).toString();
@@ -434,7 +434,9 @@ QStringList LinhasEtiquetaRegistros(QSqlDatabase db, double idLayout, const TVal
   const TTiposColunas tipos = TiposDoLayout(db, layout.sql, valores, exigirTodos);
   QString tempSql;
   for (const TCampoLayout& campo : layout.campos) MontarColunaLayout(tempSql, campo, TRegras::Basicas, tipos);
+  // A layout's label statement is prepared once per connection and layout.
   TQuery embrulhada(EmbrulhaSqlLayout(tempSql, layout.sql), db);
+  embrulhada.Reutiliza();
   VinculaParametros(embrulhada, valores, exigirTodos);
   embrulhada.Exec();
   QStringList linhas;

@@ -82,6 +82,56 @@ qint64 DecimalEscalado(const QVariant& valor, int casas) {
   return negativo ? -r : r;
 }
 
+namespace {
+bool Serve(const std::optional<QVariant>& pedida, const std::optional<QVariant>& lida) {
+  return !pedida || (lida && pedida->isNull() == lida->isNull() && (pedida->isNull() || *pedida == *lida));
+}
+QVariant NumeroOuNulo(const std::optional<QVariant>& v) { return !v || v->isNull() ? NuloNumero() : *v; }
+}  // namespace
+
+TConfirmacaoPesagem::TLeiturasPeca TConfirmacaoPesagem::Le(const TChavesLeitura& c) {
+  if (lidas_) {
+    const TChavesLeitura& l = lidas_->first;
+    if (Serve(c.ordem, l.ordem) && Serve(c.tabela, l.tabela) && Serve(c.familia, l.familia) &&
+        (!c.codigo || (l.codigo && *c.codigo == *l.codigo)))
+      return lidas_->second;
+  }
+  TQuery q(sql::LeiturasDaPeca, db_);
+  q.Reutiliza()
+      .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), NumeroOuNulo(c.ordem))
+      .Bind(QStringLiteral("ID_TABELA_PCP"), NumeroOuNulo(c.tabela))
+      .Bind(QStringLiteral("CODIGO"), c.codigo ? *c.codigo : NuloTexto())
+      .Bind(QStringLiteral("ID_FAMILIA"), NumeroOuNulo(c.familia));
+  TLeiturasPeca l;
+  if (!q.Open()) return l;
+  l.sequencialProduto = q.Value(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble();
+  l.pesoBruto = q.Value(QStringLiteral("PESO_BRUTO"));
+  l.tabelaConcluida = q.Value(QStringLiteral("TABELA_CONCLUIDA")).toBool();
+  l.recepcoes = q.Value(QStringLiteral("RECEPCOES"));
+  l.recebido = q.Value(QStringLiteral("RECEBIDO")).toBool();
+  l.sobra = q.Value(QStringLiteral("SOBRA")).toBool();
+  l.daFamilia = q.Value(QStringLiteral("DA_FAMILIA")).toBool();
+  l.etiqueta.imprime = q.Value(QStringLiteral("IMPRIME_ETIQUETA")).toInt() == 1;
+  l.etiqueta.layout = q.Value(QStringLiteral("LAYOUT"));
+  l.etiqueta.ativo = q.Value(QStringLiteral("ATIVO"));
+  return l;
+}
+
+// The reads of one confirmation, kept while it runs.
+class TConfirmacaoPesagem::TLeiturasDaConfirmacao {
+ public:
+  TLeiturasDaConfirmacao(TConfirmacaoPesagem& unidade, const TChavesLeitura& chaves) : unidade_(unidade) {
+    unidade_.lidas_.reset();
+    unidade_.lidas_.emplace(chaves, unidade_.Le(chaves));
+  }
+  ~TLeiturasDaConfirmacao() { unidade_.lidas_.reset(); }
+  TLeiturasDaConfirmacao(const TLeiturasDaConfirmacao&) = delete;
+  TLeiturasDaConfirmacao& operator=(const TLeiturasDaConfirmacao&) = delete;
+
+ private:
+  TConfirmacaoPesagem& unidade_;
+};
+
 bool TConfirmacaoPesagem::Existe(const QString& sql,
                                  std::initializer_list<std::pair<const char*, QVariant>> parametros) {
   TQuery q(sql, db_);
@@ -90,7 +140,7 @@ bool TConfirmacaoPesagem::Existe(const QString& sql,
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::Portao(const TEntradaPortao& e) {
-  if (!e.idTabelaPcp.isNull() && Existe(sql::TabelaConcluida, {{"ID_TABELA_PCP", e.idTabelaPcp}}))
+  if (!e.idTabelaPcp.isNull() && Le({.tabela = e.idTabelaPcp}).tabelaConcluida)
     return Recusa(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "));
   const QString etiqueta = e.etiqueta.trimmed();
   if ((etiqueta.isEmpty() || etiqueta == e.etiquetaPadrao) && e.painelEtiquetaVisivel &&
@@ -142,9 +192,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::Restantes(const TEntradaR
 }
 
 double TConfirmacaoPesagem::SequencialProduto(const QString& codigoProduto) {
-  TQuery q(sql::Produto, db_);
-  return q.Bind(QStringLiteral("CODIGO"), codigoProduto).Open() ? q.Value(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble()
-                                                               : 0;
+  return Le({.codigo = codigoProduto}).sequencialProduto;
 }
 
 TLimitesPeso TConfirmacaoPesagem::LimitesDoPadrao(const QVariant& pesoBruto, const QVariant& limitePesoMinimo,
@@ -161,10 +209,7 @@ TLimitesPeso TConfirmacaoPesagem::LimitesDoPadrao(const QVariant& pesoBruto, con
 
 TLimitesPeso TConfirmacaoPesagem::Limites(const QString& codigoProduto, const QVariant& limitePesoMinimo,
                                           const QVariant& limitePesoMaximo) {
-  TQuery q(sql::Produto, db_);
-  const QVariant padrao = q.Bind(QStringLiteral("CODIGO"), codigoProduto).Open() ? q.Value(QStringLiteral("PESO_BRUTO"))
-                                                                                 : QVariant(0);
-  return LimitesDoPadrao(padrao, limitePesoMinimo, limitePesoMaximo);
+  return LimitesDoPadrao(Le({.codigo = codigoProduto}).pesoBruto, limitePesoMinimo, limitePesoMaximo);
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::AvaliaPeso(TModoEntrada modo, int quantidade, double pesoPorPeca,
@@ -205,15 +250,11 @@ void TConfirmacaoPesagem::GravaLog(const TLogPesagem& log) {
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoRecepcao(const QString& codigoProduto,
                                                                              const QVariant& idOrdemProducao,
                                                                              const QVariant& idTabelaPcp) {
-  TQuery q(sql::RecepcoesDoProduto, db_);
-  q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao.isNull() ? NuloNumero() : idOrdemProducao)
-      .Bind(QStringLiteral("ID_TABELA_PCP"), idTabelaPcp.isNull() ? NuloNumero() : idTabelaPcp)
-      .Bind(QStringLiteral("CODIGO"), codigoProduto);
-  if (!q.Open() || q.Value(QStringLiteral("RECEPCOES")).isNull() || q.Value(QStringLiteral("RECEBIDO")).toBool())
-    return std::nullopt;
+  const TLeiturasPeca l = Le({.ordem = idOrdemProducao, .tabela = idTabelaPcp, .codigo = codigoProduto});
+  if (l.recepcoes.isNull() || l.recebido) return std::nullopt;
   return Recusa(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + idOrdemProducao.toString() +
                     QStringLiteral(" da Ordem de Produção ") + idTabelaPcp.toString() +
-                    QStringLiteral(" está relacionado à recepção [") + q.Value(QStringLiteral("RECEPCOES")).toString() +
+                    QStringLiteral(" está relacionado à recepção [") + l.recepcoes.toString() +
                     QStringLiteral("] e este produto não foi recepcionado!"),
                 18);
 }
@@ -221,10 +262,9 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoRecepcao(con
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoFamilia(const TEntradaFamilia& e) {
   if (e.versaoControleEstoque != 1 || e.idFamilia.isNull()) return std::nullopt;
   const bool porRendimento = e.utilizaRendimento == 1;
-  const bool sobra = Existe(sql::ProdutoSobra, {{"ID_TABELA_PCP", e.idTabelaPcp.isNull() ? NuloNumero() : e.idTabelaPcp},
-                                                {"CODIGO", e.codigoProduto}});
-  if (!porRendimento && sobra) return std::nullopt;
-  if (Existe(sql::ProdutoDaFamilia, {{"CODIGO", e.codigoProduto}, {"ID_FAMILIA", e.idFamilia}})) return std::nullopt;
+  const TLeiturasPeca l = Le({.tabela = e.idTabelaPcp, .familia = e.idFamilia, .codigo = e.codigoProduto});
+  if (!porRendimento && l.sobra) return std::nullopt;
+  if (l.daFamilia) return std::nullopt;
   return Recusa(QStringLiteral("O Produto ") + e.codigoProduto + QStringLiteral(" não pertence à Família ") +
                 e.descFamilia);
 }
@@ -239,14 +279,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaDataAbate(const TEn
 }
 
 TConfirmacaoPesagem::TEtiquetaDestino TConfirmacaoPesagem::EtiquetaDestino(const QVariant& idOrdemProducao) {
-  TEtiquetaDestino d;
-  TQuery q(sql::EtiquetaDestino, db_);
-  if (!q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao.isNull() ? NuloNumero() : idOrdemProducao).Open())
-    return d;
-  d.imprime = q.Value(QStringLiteral("IMPRIME_ETIQUETA")).toInt() == 1;
-  d.layout = q.Value(QStringLiteral("LAYOUT"));
-  d.ativo = q.Value(QStringLiteral("ATIVO"));
-  return d;
+  return Le({.ordem = idOrdemProducao}).etiqueta;
 }
 
 bool TConfirmacaoPesagem::LotePermitido(const TEntradaLote& e) {
@@ -305,7 +338,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaRendimento(const QS
   if (e.idFamilia.isNull() || e.operacao == QLatin1String("R") || e.formaMovimentacaoProduto == QLatin1String("S") ||
       e.caixaDeItemPcp)
     return std::nullopt;
-  if (Existe(sql::ProdutoDaFamilia, {{"CODIGO", codigoProduto}, {"ID_FAMILIA", e.idFamilia}})) return std::nullopt;
+  if (Le({.familia = e.idFamilia, .codigo = codigoProduto}).daFamilia) return std::nullopt;
   return Formulario(QStringLiteral("Produto não permitido porque não pertence à Família ") + e.descFamilia +
                         QLatin1Char('!'),
                     12);
@@ -343,6 +376,8 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::RecusaLayouts(const TInst
 
 TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmacao& e) {
   TResultadoConfirmacao r;
+  const TLeiturasDaConfirmacao lidas(
+      *this, {.ordem = e.idOrdemProducao, .tabela = e.idTabelaPcp, .familia = e.familia.idFamilia, .codigo = e.codigoProduto});
   if ((r.recusa = PassaPortao(e))) return r;
   std::optional<TDadosEtiquetaDestino> destino;
   if ((r.recusa = RecusaLayouts(e, destino))) return r;
@@ -358,13 +393,17 @@ TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmaca
   }
 
   r.limites = Limites(e.codigoProduto, e.limitePesoMinimo, e.limitePesoMaximo);
-  TQuery id(QStringLiteral("SELECT nextval('terva_pec.sq_pesagem_desossa')"), db_);
-  const double idPesagem = id.Open() ? id.Value(0).toDouble() : 0;
+  // The weighing id is the sequence's next value either way: taken here when
+  // a refusal's log text names it, else by the recording itself.
+  const auto idPesagem = [this] {
+    TQuery id(QStringLiteral("SELECT nextval('terva_pec.sq_pesagem_desossa')"), db_);
+    return id.Open() ? id.Value(0).toDouble() : 0;
+  };
   const TModoEntrada modo = e.portao.modo.value_or(TModoEntrada::Balanca);
   if ((r.recusa = AvaliaPeso(modo, quantidade, pesoPorPeca, r.limites))) {
     // The form has no release button: closing it refuses the weight.
     r.fechaPesagem = true;
-    r.mensagemLog = Mensagem(idPesagem, e.numeroCarcaca, pesoPorPeca, true);
+    r.mensagemLog = Mensagem(idPesagem(), e.numeroCarcaca, pesoPorPeca, true);
     r.reiniciaCiclo = true;
     return r;
   }
@@ -381,22 +420,22 @@ TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmaca
     const bool familia = !(modo == TModoEntrada::LeitorBalanca && e.rendimento.tipoPeca != 0);
     r.fechaPesagem = familia;
     if (familia) r.foco = QStringLiteral("Lote");
-    r.mensagemLog = Mensagem(idPesagem, e.numeroCarcaca, pesoPorPeca, false);
+    r.mensagemLog = Mensagem(idPesagem(), e.numeroCarcaca, pesoPorPeca, false);
     return r;
   }
-  Grava(e, r, quantidade, pesoGravar, idPesagem, destino);
+  Grava(e, r, quantidade, pesoGravar, destino);
   return r;
 }
 
 void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade,
-                                double pesoGravar, double idPesagem,
-                                const std::optional<TDadosEtiquetaDestino>& destino, std::function<void()> aposPecas) {
+                                double pesoGravar, const std::optional<TDadosEtiquetaDestino>& destino,
+                                std::function<void()> aposPecas) {
   TPesagemConfirmada p = e.pesagem;
   p.idOrdemProducao = e.idOrdemProducao.toDouble();
   p.sequencialProduto = SequencialProduto(e.codigoProduto);
   p.pesoGravar = pesoGravar;
   p.quantidade = quantidade;
-  p.idPesagemDesossa = idPesagem;
+  p.idPesagemDesossa = 0;  // the recording takes it
 
   TSaidaLayouts saida(destino, e.etiquetaLinha, e.portaImpressora);
   TGravacaoPesagem gravacao(saida, db_);
@@ -441,6 +480,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
 
 TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfirmacao& e, double idPalletDesmontar) {
   TResultadoConfirmacao r;
+  const TLeiturasDaConfirmacao lidas(*this, {.ordem = e.idOrdemProducao, .codigo = e.codigoProduto});
   std::optional<TDadosEtiquetaDestino> destino;
   if ((r.recusa = RecusaLayouts(e, destino))) return r;
   if (validadeLeitura_ && (r.recusa = validadeLeitura_(e))) return r;
@@ -468,7 +508,7 @@ TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfi
         .Bind(QStringLiteral("ID_PALLET"), idPalletDesmontar)
         .Exec();
   };
-  Grava(e, r, int(e.pesagem.carga.size()), pesoCarga, 0, destino, desmonta);
+  Grava(e, r, int(e.pesagem.carga.size()), pesoCarga, destino, desmonta);
   if (r.recusa && r.pecas.isEmpty()) r.desligaPesando = true;
   return r;
 }

@@ -278,13 +278,34 @@ class TConfirmacaoPesagem {
   TEtiquetaDestino EtiquetaDestino(const QVariant& idOrdemProducao);
 
  private:
+  // What the checks of one piece read, in one statement.
+  struct TLeiturasPeca {
+    double sequencialProduto = 0;
+    QVariant pesoBruto;
+    bool tabelaConcluida = false;
+    QVariant recepcoes;  // null: the order row has no reception
+    bool recebido = false;
+    bool sobra = false;
+    bool daFamilia = false;
+    TEtiquetaDestino etiqueta;
+  };
+  // The keys a check reads by; one left out is one the check does not look at.
+  struct TChavesLeitura {
+    std::optional<QVariant> ordem = {}, tabela = {}, familia = {};
+    std::optional<QString> codigo = {};
+  };
+  // The reads of a confirmation's piece, made once when the confirmation
+  // starts and served to every check that asks by the same keys; any other
+  // question reads on its own.
+  TLeiturasPeca Le(const TChavesLeitura& chaves);
+  class TLeiturasDaConfirmacao;
+  std::optional<std::pair<TChavesLeitura, TLeiturasPeca>> lidas_;
   bool LotePermitido(const TEntradaLote& e);
   bool Existe(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametros);
   std::optional<TRecusaConfirmacao> PassaPortao(const TInstantaneoConfirmacao& e);
   std::optional<TRecusaConfirmacao> RecusaLayouts(const TInstantaneoConfirmacao& e, std::optional<TDadosEtiquetaDestino>& destino);
   void Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade, double pesoGravar,
-             double idPesagem, const std::optional<TDadosEtiquetaDestino>& destino,
-             std::function<void()> aposPecas = {});
+             const std::optional<TDadosEtiquetaDestino>& destino, std::function<void()> aposPecas = {});
   QSqlDatabase db_;
   TValidadeLeitura validadeLeitura_;
   TDiarioImpressao diario_;

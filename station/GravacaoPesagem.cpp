@@ -49,11 +49,18 @@ double ArredondaMilesimo(double valor) {
 
 double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+// Whole numbers separated by commas, as the server splits them.
+QString Ids(const QList<double>& valores) {
+  QStringList itens;
+  for (double v : valores) itens << QString::number(v, 'f', 0);
+  return itens.join(QLatin1Char(','));
+}
+
 // The weighings already written by this confirmation, as a list the server splits.
 QString IdsPesagens(const QList<TPecaGravada>& pecas) {
-  QStringList ids;
-  for (const TPecaGravada& peca : pecas) ids << QString::number(peca.idPesagemDesossa, 'f', 0);
-  return ids.join(QLatin1Char(','));
+  QList<double> ids;
+  for (const TPecaGravada& peca : pecas) ids << peca.idPesagemDesossa;
+  return Ids(ids);
 }
 
 // ---- Prepared recordings ------------------------------------------------------
@@ -79,26 +86,38 @@ QString NovoId(const TPesagemConfirmada& p, int processo) {
       .arg(contador.fetchAndAddRelaxed(1) + 1);
 }
 
-QString ListaNumerica(const QList<double>& valores) {
-  QStringList itens;
-  for (double v : valores) itens << QString::number(v, 'f', 0);
-  return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}');
+QString ListaNumerica(const QList<double>& valores) { return QLatin1Char('{') + Ids(valores) + QLatin1Char('}'); }
+
+// The boxes a recording created (what a second copy of its label marks).
+QList<double> CaixasNovas(const QList<TPecaGravada>& pecas) {
+  QList<double> caixas;
+  for (const TPecaGravada& peca : pecas)
+    if (peca.idLoteEntradaNovo != 0) caixas << peca.idLoteEntradaNovo;
+  return caixas;
 }
 
 // The journal row written in the same exchange as PREPARE TRANSACTION, in a
 // transaction of its own: only hex digits, numbers and the checked id.
-QString LinhaDiario(const QString& gid, const QString& estacao, const QByteArray& etiqueta,
+// It follows the PREPARE in the same message and so commits on its own
+// before the order's lock is let go: a station that takes the lock next
+// counts its pieces among the order's.
+QString LinhaDiario(const QString& gid, const QString& estacao, const QByteArray& etiqueta, double idOrdemProducao,
                     const QList<TPecaGravada>& pecas) {
-  QList<double> pesagens, caixas;
+  QList<double> pesagens;
+  qint64 gramas = 0;
   for (const TPecaGravada& peca : pecas) {
-    if (peca.idPesagemDesossa != 0) pesagens << peca.idPesagemDesossa;
-    if (peca.idLoteEntradaNovo != 0) caixas << peca.idLoteEntradaNovo;
+    if (peca.idPesagemDesossa == 0) continue;
+    pesagens << peca.idPesagemDesossa;
+    gramas += std::llround(peca.peso * 1000.0);
   }
-  return QStringLiteral("INSERT INTO terva_pec.diario_impressao (gid, estacao, passo, etiqueta, pesagens, caixas) "
+  const QList<double> caixas = CaixasNovas(pecas);
+  return QStringLiteral("INSERT INTO terva_pec.diario_impressao "
+                        "(gid, estacao, passo, etiqueta, pesagens, caixas, id_ordem_producao, peso) "
                         "VALUES ('%1', convert_from(decode('%2', 'hex'), 'UTF8'), 'I', decode('%3', 'hex'), "
-                        "'%4'::numeric[], '%5'::numeric[])")
+                        "'%4'::numeric[], '%5'::numeric[], %6, %7 / 1000.0)")
       .arg(gid, QString::fromLatin1(estacao.left(60).toUtf8().toHex()), QString::fromLatin1(etiqueta.toHex()),
-           ListaNumerica(pesagens), ListaNumerica(caixas));
+           ListaNumerica(pesagens), ListaNumerica(caixas), QString::number(idOrdemProducao, 'f', 0))
+      .arg(gramas);
 }
 
 // What the recorder keeps per session: the piece statement prepared once,
@@ -153,6 +172,7 @@ void ConcluiPreparada(QSqlDatabase& db, const QString& gid) {
       TQuery(QStringLiteral("UPDATE terva_pec.diario_impressao SET passo = 'P', data_passo = localtimestamp "
                             "WHERE gid = :GID AND passo = 'I'"),
              db)
+          .Reutiliza()
           .Bind(QStringLiteral("GID"), gid)
           .Exec();
       PontoInterrupcao("antes-commit-preparado");
@@ -170,12 +190,48 @@ void ConcluiPreparada(QSqlDatabase& db, const QString& gid) {
   }
 }
 
-// ROLLBACK PREPARED of a recording none of whose labels went out.
-void DesfazPreparada(QSqlDatabase& db, const QString& gid) {
-  ExecutaPreparada(db, "ROLLBACK PREPARED", gid);
-  TQuery(QStringLiteral("DELETE FROM terva_pec.diario_impressao WHERE gid = :GID"), db)
+void MarcaPasso(QSqlDatabase& db, const QString& gid, const char* passo) {
+  TQuery(QStringLiteral("UPDATE terva_pec.diario_impressao SET passo = :PASSO, data_passo = localtimestamp "
+                        "WHERE gid = :GID"),
+         db)
+      .Bind(QStringLiteral("PASSO"), QString::fromLatin1(passo))
       .Bind(QStringLiteral("GID"), gid)
       .Exec();
+}
+
+// The boxes of a label printed again marked as a second copy; the journal
+// (when the recording was prepared) then says the copy went out.
+void MarcaSegundaVia(QSqlDatabase& db, const QString& gid, const QString& caixas, const QString& estacao) {
+  TTransacao marca(db);
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__marca_segunda_via("
+                        "string_to_array(nullif(:CAIXAS, ''), ',')::numeric[], :ESTACAO)"),
+         db)
+      .Bind(QStringLiteral("CAIXAS"), caixas)
+      .Bind(QStringLiteral("ESTACAO"), estacao)
+      .Exec();
+  if (!gid.isEmpty()) MarcaPasso(db, gid, "S");
+  marca.Commit();
+}
+
+// ROLLBACK PREPARED of a recording none of whose labels went out. Its
+// journal row goes first: a recording left prepared without a row is one
+// that never reached the printer, and a station's start rolls it back,
+// whereas a row left saying "being printed" would have it committed and its
+// label printed. A session the server ended is opened again and the rollback
+// tried once more.
+void DesfazPreparada(QSqlDatabase& db, const QString& gid) {
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      TQuery(QStringLiteral("DELETE FROM terva_pec.diario_impressao WHERE gid = :GID"), db)
+          .Reutiliza()
+          .Bind(QStringLiteral("GID"), gid)
+          .Exec();
+      ExecutaPreparada(db, "ROLLBACK PREPARED", gid);
+      return;
+    } catch (const EConexaoPerdida&) {
+      if (tentativa >= 2) throw;
+    }
+  }
 }
 
 // Printed recordings of this connection whose commit is still owed.
@@ -398,13 +454,19 @@ void LiberaOrdemSeTomada(QSqlDatabase& db, double idOrdemProducao, bool tomada) 
 
 // The order's numbers for the pieces, taken and committed before the
 // recording opens its transaction: no station waits for another one's label.
-void TGravacaoPesagem::ReservaNumeros(const TPesagemConfirmada& p) {
-  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__reserva_numeros(:ID_ORDEM_PRODUCAO, :QUANTIDADE, "
-                        ":ESPERA_MS)"),
+// A two-phase recording takes the order's session lock first, in the same
+// statement.
+void TGravacaoPesagem::BloqueiaEReserva(const TPesagemConfirmada& p, bool bloqueia, bool reserva) {
+  if (!bloqueia && !reserva) return;
+  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__bloqueia_e_reserva(:ID_ORDEM_PRODUCAO, :QUANTIDADE, "
+                        ":ESPERA_MS, CAST(:BLOQUEIA AS boolean), CAST(:RESERVA AS boolean))"),
          db_)
+      .Reutiliza()
       .Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), p.idOrdemProducao)
       .Bind(QStringLiteral("QUANTIDADE"), std::max(1, p.Pecas()))
       .Bind(QStringLiteral("ESPERA_MS"), esperaBloqueioMs_)
+      .Bind(QStringLiteral("BLOQUEIA"), bloqueia)
+      .Bind(QStringLiteral("RESERVA"), reserva)
       .Exec();
 }
 
@@ -451,11 +513,10 @@ TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const
     // order's last weighing reads this one (a station that reserved later
     // writes a higher number), the remaining-pieces check sees every piece
     // before it, and no station waits for another one's printer.
-    if (duasFases) {
-      BloqueiaOrdem(p.idOrdemProducao, true);
-      ordemDaSessao = true;
-    }
-    if (propria && !escreve) ReservaNumeros(p);
+    // A lock that timed out was never taken; one taken before a failing
+    // reservation is let go like any other.
+    ordemDaSessao = duasFases;
+    BloqueiaEReserva(p, duasFases, propria && !escreve);
     transacao.emplace(db_);
     // A refusal before the labels: nothing of the weighing stays.
     const auto recusada = [&](std::optional<TRecusaGravacao> recusa) {
@@ -498,7 +559,7 @@ TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const
     if (duasFases) {
       gid = NovoId(p, ProcessoServidor(db_));
       PontoInterrupcao("antes-prepare");
-      QString depois = LinhaDiario(gid, p.nomeTerminal, etiquetas.join(), resultado.pecas);
+      QString depois = LinhaDiario(gid, p.nomeTerminal, etiquetas.join(), p.idOrdemProducao, resultado.pecas);
       if (ordemDaSessao) depois += QStringLiteral("; ") + LiberaOrdem(p.idOrdemProducao);
       transacao->Prepara(gid, depois);
       ordemDaSessao = false;
@@ -517,23 +578,31 @@ TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const
       }
     return Falha(e);
   }
-  return Imprime(gid, etiquetas, std::move(resultado), transacao, !p.carga.isEmpty());
+  return Imprime(gid, etiquetas, std::move(resultado), transacao, !p.carga.isEmpty(), p.nomeTerminal);
 }
 
 TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QByteArray>& etiquetas,
                                              TResultadoGravacao resultado, std::optional<TTransacao>& transacao,
-                                             bool inteira) {
+                                             bool inteira, const QString& estacao) {
   if (aviso_) aviso_("imprimindo", resultado.pecas);
   QString falhaEnvio;
-  for (const QByteArray& etiqueta : etiquetas) {
+  // The labels from the one whose write failed after the printer took part
+  // of it: whether that one printed is unknown.
+  QByteArray incertas;
+  for (qsizetype i = 0; i < etiquetas.size(); ++i) {
     try {
-      saida_.Envia(etiqueta);
+      saida_.Envia(etiquetas[i]);
+    } catch (const EEtiquetaIncerta& e) {
+      falhaEnvio = QString::fromUtf8(e.what());
+      for (qsizetype j = i; j < etiquetas.size(); ++j) incertas += etiquetas[j];
+      break;
     } catch (const std::exception& e) {
       falhaEnvio = QString::fromUtf8(e.what());
       break;
     }
-    resultado.impresso += etiqueta;
+    resultado.impresso += etiquetas[i];
   }
+  if (!incertas.isEmpty()) return ComSegundaVia(gid, incertas, falhaEnvio, std::move(resultado), transacao, estacao);
   try {
     if (resultado.impresso.isEmpty() || (inteira && !falhaEnvio.isEmpty())) {
       // No label went out (or a load lost one of its labels): nothing of
@@ -572,6 +641,48 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
   return resultado;
 }
 
+// A label whose fate is unknown: the box and its label must exist together,
+// so the recording is committed (the journal first saying a second copy is
+// due) and the label sent again at once, its boxes marked as a second copy.
+// When the copy does not go out either, a station's start prints it.
+TResultadoGravacao TGravacaoPesagem::ComSegundaVia(const QString& gid, const QByteArray& incertas,
+                                                   const QString& falhaEnvio, TResultadoGravacao resultado,
+                                                   std::optional<TTransacao>& transacao, const QString& estacao) {
+  bool copiaDevida = false;  // the journal says so
+  try {
+    if (gid.isEmpty()) {
+      transacao->Commit();
+    } else {
+      MarcaPasso(db_, gid, "R");
+      copiaDevida = true;
+      ConcluiPreparada(db_, gid);
+    }
+  } catch (const EConexaoPerdida&) {
+    // The journal says a second copy is due: the next recording commits it,
+    // the station's start prints the copy.
+    qCWarning(logDb).noquote() << "label of unknown fate, server away; second copy left to the station's start:" << gid;
+    if (copiaDevida) Pendentes()[db_.connectionName()] << gid;
+    resultado.recusa = TRecusaGravacao{kEtiquetaIncompleta + falhaEnvio + QLatin1Char('\r') + kVerifiqueImpressora,
+                                       20, {}, {}};
+    return resultado;
+  } catch (const std::exception& e) {
+    return Falha(e);
+  }
+  QString copia;
+  try {
+    saida_.Envia(incertas);
+    MarcaSegundaVia(db_, gid, Ids(CaixasNovas(resultado.pecas)), estacao);
+    resultado.impresso += incertas;
+    qCWarning(logDb).noquote() << "label of unknown fate printed again as a second copy:" << falhaEnvio;
+  } catch (const std::exception& e) {
+    copia = QString::fromUtf8(e.what());
+  }
+  if (!copia.isEmpty())
+    resultado.recusa =
+        TRecusaGravacao{kEtiquetaIncompleta + copia + QLatin1Char('\r') + kVerifiqueImpressora, 20, {}, {}};
+  return resultado;
+}
+
 // ---- Recovery at a station's start ---------------------------------------------------
 
 namespace {
@@ -607,29 +718,13 @@ bool EstacaoAusente(QSqlDatabase& db, const QString& estacao) {
   return q.Open() && q.Value(0).toBool();
 }
 
-void MarcaPasso(QSqlDatabase& db, const QString& gid, const char* passo) {
-  TQuery(QStringLiteral("UPDATE terva_pec.diario_impressao SET passo = :PASSO, data_passo = localtimestamp "
-                        "WHERE gid = :GID"),
-         db)
-      .Bind(QStringLiteral("PASSO"), QString::fromLatin1(passo))
-      .Bind(QStringLiteral("GID"), gid)
-      .Exec();
-}
 
 // The label whose fate is unknown, sent again and marked as a second copy
 // with its boxes; the journal then says the copy went out.
 void ImprimeSegundaVia(QSqlDatabase& db, const QString& gid, const QByteArray& etiqueta, const QString& caixas,
                        const QString& estacao, const QString& porta) {
   EscrevePorta(porta, etiqueta);
-  TTransacao marca(db);
-  TQuery(QStringLiteral("SELECT terva_pec.pkg_pesagem_desossa__marca_segunda_via("
-                        "string_to_array(nullif(:CAIXAS, ''), ',')::numeric[], :ESTACAO)"),
-         db)
-      .Bind(QStringLiteral("CAIXAS"), caixas)
-      .Bind(QStringLiteral("ESTACAO"), estacao)
-      .Exec();
-  MarcaPasso(db, gid, "S");
-  marca.Commit();
+  MarcaSegundaVia(db, gid, caixas, estacao);
 }
 
 }  // namespace
@@ -719,6 +814,8 @@ void TSaidaEtiquetaPorta::Envia(const QByteArray& etiqueta) {
   try {
     EscrevePorta(porta_, etiqueta);
   } catch (const EFalhaPorta& e) {
-    throw ETerva(QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem()));
+    const QString texto = QStringLiteral("Erro ao enviar a etiqueta para a impressora (%1): %2").arg(porta_, e.Mensagem());
+    if (e.AlgoChegou()) throw EEtiquetaIncerta(texto);
+    throw ETerva(texto);
   }
 }

@@ -253,7 +253,7 @@ class TGravacaoPesagem {
   // The order's lock to the end of the transaction, or (daSessao) until
   // the recording releases it at its PREPARE.
   void BloqueiaOrdem(double idOrdemProducao, bool daSessao);
-  void ReservaNumeros(const TPesagemConfirmada& p);
+  void BloqueiaEReserva(const TPesagemConfirmada& p, bool bloqueia, bool reserva);
   // A load's boxes locked before its first piece; the refusal when one of
   // them is no longer there to be weighed.
   std::optional<TRecusaGravacao> ReservaCaixas(const TPesagemConfirmada& p);
@@ -261,7 +261,10 @@ class TGravacaoPesagem {
   TResultadoGravacao GravaCom(const TPesagemConfirmada& p, const TEscrita& escreve);
   // Sends the labels of a prepared recording and settles it.
   TResultadoGravacao Imprime(const QString& gid, const QList<QByteArray>& etiquetas, TResultadoGravacao resultado,
-                             std::optional<TTransacao>& transacao, bool inteira);
+                             std::optional<TTransacao>& transacao, bool inteira, const QString& estacao);
+  TResultadoGravacao ComSegundaVia(const QString& gid, const QByteArray& incertas, const QString& falhaEnvio,
+                                   TResultadoGravacao resultado, std::optional<TTransacao>& transacao,
+                                   const QString& estacao);
 
   TSaidaEtiqueta& saida_;
   QSqlDatabase db_;

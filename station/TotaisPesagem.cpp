@@ -35,9 +35,23 @@ const QString TTotaisPesagem::SqlTotal = QStringLiteral(R"(WITH escolhidas AS (
     JOIN terva_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp
     LEFT JOIN terva_pcp.linha_producao l ON l.id_linha_producao = t.id_linha_producao
     LEFT JOIN terva_ven.produto pr ON pr.sequencial_produto = o.sequencial_produto
-    CROSS JOIN LATERAL (SELECT COUNT(*) qtde_registrada, COALESCE(SUM(d.peso), 0) peso_registrado
-                          FROM terva_pec.pesagem_desossa d
-                         WHERE d.id_ordem_producao = o.id_ordem_producao) p
+    CROSS JOIN LATERAL (SELECT r.qtde + i.qtde qtde_registrada, r.peso + i.peso peso_registrado
+                          FROM (SELECT COUNT(*) qtde, COALESCE(SUM(d.peso), 0) peso
+                                  FROM terva_pec.pesagem_desossa d
+                                 WHERE d.id_ordem_producao = o.id_ordem_producao) r,
+                               -- pieces of other stations at their printers: prepared, not yet visible
+                               (SELECT COALESCE(SUM(CARDINALITY(j.pesagens)), 0) qtde, COALESCE(SUM(j.peso), 0) peso
+                                  FROM (SELECT j.gid
+                                          FROM terva_pec.diario_impressao j
+                                         WHERE j.id_ordem_producao = o.id_ordem_producao
+                                           AND j.data_passo > LOCALTIMESTAMP - INTERVAL '1 minute'
+                                        UNION
+                                        SELECT x.gid FROM pg_prepared_xacts x) g
+                                  JOIN terva_pec.diario_impressao j ON j.gid = g.gid
+                                 WHERE j.id_ordem_producao = o.id_ordem_producao
+                                   AND CARDINALITY(j.pesagens) > 0
+                                   AND NOT EXISTS (SELECT 1 FROM terva_pec.pesagem_desossa d
+                                                    WHERE d.id_pesagem_desossa = ANY (j.pesagens))) i) p
 ), op AS (
   SELECT SUM(qtde_registrada) qr, SUM(peso_registrado) pr, SUM(peso_a_produzir) pap, SUM(qtde_a_produzir) qap
     FROM ordens
@@ -170,7 +184,7 @@ TTotaisPesagem::TTotaisPesagem(QSqlDatabase db)
 TTotais TTotaisPesagem::LeTotais(const TEntradaTotais& e) const {
   const QString produto = e.Edit3.trimmed().isEmpty() ? e.CODIGO_PRODUTO_PRINCIPAL : e.Edit3.trimmed();
   TQuery q(SqlTotal, db_);
-  q.Bind(QStringLiteral("ID_TABELA_PCP"), e.ID_TABELA_PCP.isNull() ? NuloNumero() : e.ID_TABELA_PCP)
+  q.Reutiliza().Bind(QStringLiteral("ID_TABELA_PCP"), e.ID_TABELA_PCP.isNull() ? NuloNumero() : e.ID_TABELA_PCP)
       .Bind(QStringLiteral("CODIGO_PRODUTO"), produto)
       .Bind(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL"), e.CODIGO_PRODUTO_PRINCIPAL)
       .Bind(QStringLiteral("TIPO_LINHA"), e.TIPO_LINHA)

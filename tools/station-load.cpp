@@ -675,8 +675,10 @@ int Coordena(const QCommandLineParser& p) {
 
   // A station killed on purpose is started again, as its operator would:
   // its start resolves what it left prepared (itself killed once more when
-  // the run asks for a kill during the recovery).
-  if (t.mortas > 0) RecuperaMortas(pasta, banco, filhos.size());
+  // the run asks for a kill during the recovery). So is one whose printer
+  // failed, once the printer works: its start prints the second copies of
+  // labels whose fate the failure left unknown.
+  if (t.mortas > 0 || p.isSet(QStringLiteral("printer-fault"))) RecuperaMortas(pasta, banco, filhos.size());
   std::printf("stations %d, database %s, weighings recorded %d, failed %d, stations killed %d, stations failed %d\n",
               t.estacoes, qPrintable(banco), t.pecas, t.falhas, t.mortas, t.semResultado);
   if (estacoesPallet > 0)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "labels/PortaImpressora.h"
 #include "station/GravacaoPesagem.h"
@@ -177,6 +178,35 @@ TEST_F(DuasFases, APrinterFailureRollsBackUnlessALabelAlreadyWentOut) {
   }
 }
 
+// No label went out and the ROLLBACK PREPARED itself fails (here the
+// session has lost the right to finish the preparing user's transaction):
+// the journal no longer says the label was being printed, so the station's
+// start rolls the recording back instead of committing it and printing a
+// label nobody asked for.
+TEST_F(DuasFases, AFailedRollbackPreparedIsRolledBackByTheStationsStart) {
+  TSaidaComGancho saida(Porta(QStringLiteral("etiqueta.txt")));
+  saida.antes = [&](int) {
+    TTestDatabase::Executa(modulo_->Host(), QStringLiteral("set role terva_user"));
+    throw ETerva(QStringLiteral("Impressora não responde"));
+  };
+  TGravacaoPesagem gravacao(saida, modulo_->Host());
+  const int antes = Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa"));
+
+  const TResultadoGravacao r = gravacao.Grava(PesagemDemo(QLatin1Char('B'), 1, 101, 2.8, QStringLiteral("EST-RB")));
+  TTestDatabase::Executa(modulo_->Host(), QStringLiteral("reset role"));
+
+  ASSERT_TRUE(r.Falhou());
+  ASSERT_EQ(Preparadas().size(), 1) << "the rollback failed";
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.diario_impressao where estacao = 'EST-RB'")), 0);
+  const QList<TGravacaoResolvida> resolvidas =
+      TGravacaoPesagem::Recupera(modulo_->Host(), QStringLiteral("EST-RB"), Porta(QStringLiteral("segunda.txt")), 0);
+  ASSERT_EQ(resolvidas.size(), 1);
+  EXPECT_EQ(resolvidas.first().acao, TGravacaoResolvida::Desfeita);
+  EXPECT_TRUE(Preparadas().isEmpty());
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")), antes);
+  EXPECT_TRUE(Impresso(QStringLiteral("segunda.txt")).isEmpty());
+}
+
 // The server ends the station's session right after the printer took the
 // label, when COMMIT PREPARED is due: the session is opened again and the
 // prepared recording committed; nothing is recorded twice and nobody is told
@@ -276,6 +306,59 @@ TEST_F(DuasFases, AStartingStationResolvesEachPreparedRecordingByItsJournal) {
   EXPECT_TRUE(
       TGravacaoPesagem::Recupera(modulo_->Host(), QStringLiteral("EST-A"), Porta(QStringLiteral("segunda.txt")), 0).isEmpty());
   viva.close();
+}
+
+// A label that fails while it is built (the layout's query, under the
+// order's lock) or while it is sent (the recording prepared, the lock let
+// go): either way nothing of the weighing stays and the order's lock is free
+// for the next station the moment the confirmation returns. Whether another
+// station could take the lock is asked at the failure itself, not timed.
+TEST_F(DuasFases, ALabelFailureNeverLeavesTheOrdersLockHeld) {
+  QSqlDatabase outra = Estacao(QStringLiteral("outra_da_ordem"));
+  const auto livre = [&] {
+    return TTestDatabase::Valor(outra, QStringLiteral("select pg_try_advisory_lock(1::bigint) and "
+                                                      "pg_advisory_unlock(1::bigint)"))
+        .toBool();
+  };
+  class TSaidaQueFalha : public TSaidaComGancho {
+   public:
+    using TSaidaComGancho::TSaidaComGancho;
+    QList<QByteArray> Monta(const TPesagemConfirmada& p, const QList<TPecaGravada>& pecas, QSqlDatabase& db) override {
+      if (aoMontar) aoMontar();
+      return TSaidaComGancho::Monta(p, pecas, db);
+    }
+    std::function<void()> aoMontar;
+  };
+  struct TCaso {
+    const char* nome;
+    bool naMontagem;
+    bool livreNaFalha;
+  } casos[] = {{"the label's query fails", true, false}, {"the printer refuses the label", false, true}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TSaidaQueFalha saida(Porta(QStringLiteral("etiqueta.txt")));
+    std::optional<bool> livreNaFalha;
+    const auto falha = [&] {
+      livreNaFalha = livre();
+      throw ETerva(QStringLiteral("Etiqueta sem dados"));
+    };
+    if (c.naMontagem)
+      saida.aoMontar = falha;
+    else
+      saida.antes = [&](int) { falha(); };
+    TGravacaoPesagem gravacao(saida, modulo_->Host());
+    gravacao.DefineEsperaBloqueioMs(2000);
+    const int antes = Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa"));
+
+    const TResultadoGravacao r = gravacao.Grava(PesagemDemo(QLatin1Char('B'), 1, 101, 2.9, QStringLiteral("EST-L")));
+
+    ASSERT_TRUE(r.Falhou());
+    ASSERT_TRUE(livreNaFalha.has_value());
+    EXPECT_EQ(*livreNaFalha, c.livreNaFalha);
+    EXPECT_TRUE(livre());
+    EXPECT_TRUE(Preparadas().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")), antes);
+  }
 }
 
 // While one station's label is at its printer, another station records a

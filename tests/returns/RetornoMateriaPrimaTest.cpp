@@ -152,13 +152,12 @@ TEST_F(RetornoMateriaPrima, OServidorRecusaOQuePassaDoPesoMesmoQuandoATelaNaoViu
   EXPECT_EQ(Retornos(), 1);
 }
 
-// A printer that refuses, drops the connection or stops taking data: the
-// return is not recorded, and the station can return again at once.
+// A printer that takes nothing (a refused connection): the return is not
+// recorded, and the station can return again at once. One that took part of
+// the label may have printed it: the return stays with a second copy due.
 TEST_F(RetornoMateriaPrima, ImpressoraQueFalhaNaoDeixaRetornoNemCaixa) {
   DefineLimiteImpressoraMs(800);
-  const QStringList modos[] = {{QStringLiteral("--refuse")},
-                               {QStringLiteral("--drop-after"), QStringLiteral("0")},
-                               {QStringLiteral("--stall")}};
+  const QStringList modos[] = {{QStringLiteral("--refuse")}};
   const int retornos = Retornos(), caixas = Caixas();
   for (const QStringList& modo : modos) {
     TSimuladorImpressora impressora(QStringList{QStringLiteral("--tcp"), QStringLiteral("0")} + modo);

@@ -92,8 +92,11 @@ TEST_F(TConfirmacaoNaTela, AWeighingInAContainerRecordsTheContainerAndItsNet) {
             QStringLiteral("5.000|CI|12.500|0.000"));
 }
 
+// A printer that takes nothing (a refused connection). One that took part of
+// the label may have printed it: that weighing stays, with a second copy
+// (the recorder's own tests).
 TEST_F(TConfirmacaoNaTela, APrinterThatFailsLeavesNoWeighingAndThePieceIsRecordedOnceItIsBack) {
-  const QStringList falhas[] = {{QStringLiteral("--refuse")}, {QStringLiteral("--drop-after"), QStringLiteral("20")}};
+  const QStringList falhas[] = {{QStringLiteral("--refuse")}};
   for (const QStringList& falha : falhas) {
     SCOPED_TRACE(falha.join(QLatin1Char(' ')).toStdString());
     auto impressora = Impressora(falha);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "host/Query.h"
 #include "station/ConfirmacaoPesagem.h"
@@ -213,6 +214,40 @@ TEST_F(ConfirmacaoUnidade, ALayoutThatYieldsNoLabelRollsTheWeighingBack) {
   EXPECT_TRUE(r.pecaPendente);
   EXPECT_EQ(Pesagens(), antes);
   EXPECT_TRUE(Impresso().isEmpty());
+}
+
+// One piece remains of the order. While the first station's recording of it
+// is prepared and its label at the printer (not yet visible to anyone), a
+// second station confirms the same product: it counts the piece at the
+// printer and is refused, so the order never gets a piece too many.
+TEST_F(ConfirmacaoUnidade, APieceAtAnotherStationsPrinterCountsAgainstTheRemainingPieces) {
+  Sql("update terva_pcp.ordem_producao set quantidade = 4 * 1.97 where id_ordem_producao = 1");
+  ASSERT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_ordem_producao = 1")).toInt(), 3);
+  QSqlDatabase outra = modulo_->Banco().Conecta(QStringLiteral("segunda_estacao"));
+  TTestDatabase::Executa(outra, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
+  std::optional<TResultadoConfirmacao> segunda;
+  TConfirmacaoPesagem primeira(DataBase());
+  primeira.DefineDiarioImpressao([&](const char* passo, const QList<TPecaGravada>&) {
+    if (qstrcmp(passo, "imprimindo") != 0 || segunda) return;
+    TInstantaneoConfirmacao e = Pronto();
+    e.portaImpressora = QStringLiteral("file:") + pasta_.filePath(QStringLiteral("segunda.prn"));
+    TConfirmacaoPesagem unidade(outra);
+    unidade.DefineEsperaBloqueioMs(2000);
+    segunda = unidade.Confirma(e);
+  });
+  primeira.DefineEsperaBloqueioMs(2000);
+
+  const TResultadoConfirmacao r = primeira.Confirma(Pronto());
+
+  ASSERT_TRUE(r.Confirmada()) << r.erro.toStdString();
+  ASSERT_TRUE(segunda.has_value());
+  ASSERT_TRUE(segunda->recusa) << segunda->erro.toStdString();
+  EXPECT_EQ(segunda->recusa->mensagem, QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "));
+  EXPECT_TRUE(segunda->pecas.isEmpty());
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_ordem_producao = 1")).toInt(), 4);
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("segunda_estacao"));
 }
 
 // A station whose layout is missing is refused before it takes the order's

@@ -102,6 +102,7 @@ SELECT format('GRANT EXECUTE ON FUNCTION %s TO terva_user', p.oid::regprocedure)
    'terva_pcp.proximo_numero_caixa',
    'terva_pcp.registra_tag_rfid',
    'terva_pec.desclassifica_destino_abate',
+   'terva_pec.pkg_pesagem_desossa__bloqueia_e_reserva',
    'terva_pec.pkg_pesagem_desossa__bloqueia_ordem',
    'terva_pec.pkg_pesagem_desossa__limita_espera',
    'terva_pec.pkg_pesagem_desossa__marca_segunda_via',
