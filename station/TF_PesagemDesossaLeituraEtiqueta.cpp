@@ -134,6 +134,12 @@ void TF_PesagemDesossaLeituraEtiqueta::edtCodBarManualExit() {
   if (edtCodBarManual->isEnabled() && LeitorTecladoManual && LeitorTecladoManual()) edtCodBarManual->setFocus();
 }
 
+bool TF_PesagemDesossaLeituraEtiqueta::TeclaEnter(QWidget* foco) {
+  if (foco != edtCodBarManual) return TCF_PesagemDesossaLeituraEtiqueta::TeclaEnter(foco);
+  edtCodBarManualExit();
+  return true;
+}
+
 void TF_PesagemDesossaLeituraEtiqueta::Acrescenta(const TPecaGancheira& peca) {
   resumo.linhas << peca;
   const int linha = grdEtq->rowCount();

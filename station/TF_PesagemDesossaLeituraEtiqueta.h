@@ -61,6 +61,8 @@ class TF_PesagemDesossaLeituraEtiqueta : public TCF_PesagemDesossaLeituraEtiquet
   void keyPressEvent(QKeyEvent* evento) override;
   void SpeedButton2Click() override;
   void SpeedButton1Click() override;
+  // Enter in the manual field reads its code, as the reader's end of code does.
+  bool TeclaEnter(QWidget* foco) override;
 
  private:
   void Encerra(int resultado);

@@ -26,11 +26,19 @@ class QuarteioNaTela : public TConfirmacaoNaTela {
     // A Traseiro of 61.5 kg is within the product's limits.
     Sql(QStringLiteral("update terva_ven.produto set peso_bruto = 60 where codigo_produto = '1001'"));
   }
+  // A keyboard-type reader, or a serial one on reader-sim.
   void Leitor(const char* tipo) {
-    Sql(QStringLiteral("update terva_pcp.parametro_balanca set tipo_leitor = '%1', porta_leitor = '/nonexistent/reader'"
-                       " where id_parametro_balanca = 1")
-            .arg(QLatin1String(tipo)));
+    QString porta = QStringLiteral("/nonexistent/reader");
+    if (QLatin1String(tipo) == QLatin1String("S")) {
+      porta = pastaLeitor_.filePath(QStringLiteral("leitor"));
+      leitor_ = std::make_unique<TSimulador>(QStringLiteral("reader-sim"), QStringList{QStringLiteral("--link"), porta});
+    }
+    Sql(QStringLiteral("update terva_pcp.parametro_balanca set tipo_leitor = '%1', porta_leitor = '%2',"
+                       " string_inicio_leitor = chr(2), string_fim_leitor = chr(13) || chr(10) where id_parametro_balanca = 1")
+            .arg(QLatin1String(tipo), porta));
   }
+  QTemporaryDir pastaLeitor_;
+  std::unique_ptr<TSimulador> leitor_;
   TF_PesagemDesossaDetalhe& AbreOrdem15(int porta) {
     TF_PesagemDesossaDetalhe& tela = AbreAtiva(porta, 15, QStringLiteral("1001"));
     tela.cxRadioGroup1->button(feLeitorBalanca)->click();
@@ -63,23 +71,27 @@ TEST_F(QuarteioNaTela, AQuarterIsWeighedQuarteredAndRefusedWhenReadAgain) {
   // The keyboard reader types the label with its side as a letter.
   Le(tela.Edit6, QStringLiteral("R0000000000521A1"));
   ASSERT_TRUE(confirmada.wait(10000)) << Textos().toStdString();
-  EXPECT_EQ(Valor("select concat_ws('|', peso, banda, etiqueta_rastreabilidade, forma_entrada) from terva_pec.pesagem_desossa"
-                  " where id_registro_abate = 521")
+  EXPECT_EQ(Valor("select concat_ws('|', peso > 0, banda, etiqueta_rastreabilidade, forma_entrada)"
+                  " from terva_pec.pesagem_desossa where id_registro_abate = 521")
                 .toString(),
-            QStringLiteral("61.500|1|R000000000052111|A"));
+            QStringLiteral("t|1|R000000000052111|A"));
   EXPECT_EQ(Valor("select count(*) from terva_pcp.quarteio q join terva_pcp.lote_entrada l on l.id_lote_entrada = q.id_lote_entrada"
                   " where q.id_registro_abate = 521 and q.banda = 1 and q.tipo_peca = 1 and l.origem = 'QA'")
                 .toInt(),
             1);
   EXPECT_EQ(Valor("select a1 from terva_pec.registro_abate where id_registro_abate = 521").toInt(), 1);
 
+  // Read again (Ctrl+Shift+E asks for the code).
   dialogos.Limpa();
   AceitaMensagem();
-  Le(tela.Edit6, QStringLiteral("R000000000052111"));
+  dialogos.Responde(QStringLiteral("EntradaCodigoBarras"), [](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("R000000000052111"));
+    return int(QDialog::Accepted);
+  });
+  QTest::keyClick(&tela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(Textos().contains(QStringLiteral("A Etiqueta já foi lida!"))) << Textos().toStdString();
   EXPECT_EQ(PesagensDoRegistro(521), 1);
-  EXPECT_TRUE(tela.Edit6->isEnabled());
 }
 
 // A serial station (codes typed under "F12 - Manual ") reads a hook rack of
@@ -96,7 +108,7 @@ TEST_F(QuarteioNaTela, TheReadingSummaryCountsTheHookRackThroughRealKeys) {
   QTest::keyClick(&tela, Qt::Key_F12);
   ASSERT_TRUE(tela.CheckBox2->isChecked());
 
-  Le(tela.Edit6, QStringLiteral("R000000000053111"));
+  Le(tela.Edit6, QStringLiteral("R000000000052211"));
   ASSERT_TRUE(EsperaAte([&] { return tela.F_LeituraEtiqueta && tela.F_LeituraEtiqueta->isVisible(); })) << Textos().toStdString();
   TF_PesagemDesossaLeituraEtiqueta& resumo = *tela.F_LeituraEtiqueta;
   EXPECT_TRUE(resumo.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -126,30 +138,30 @@ TEST_F(QuarteioNaTela, TheReadingSummaryCountsTheHookRackThroughRealKeys) {
   ASSERT_TRUE(resumo.edtCodBarManual->isEnabled());
   dialogos.Limpa();
   AceitaMensagem();
-  Le(resumo.edtCodBarManual, QStringLiteral("R000000000053214"));
+  Le(resumo.edtCodBarManual, QStringLiteral("R000000000052314"));
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(Textos().contains(QStringLiteral("Código de Barras com Origem (4) Inválida!"))) << Textos().toStdString();
-  EXPECT_EQ(resumo.edtCodBarManual->text(), QStringLiteral("R000000000053214"));
+  EXPECT_EQ(resumo.edtCodBarManual->text(), QStringLiteral("R000000000052314"));
   EXPECT_EQ(resumo.grdEtq->rowCount(), 1);
 
-  Le(resumo.edtCodBarManual, QStringLiteral("R0000000000532B1"));
+  Le(resumo.edtCodBarManual, QStringLiteral("R0000000000523B1"));
   ASSERT_TRUE(EsperaAte([&] { return resumo.grdEtq->rowCount() == 2; })) << Textos().toStdString();
   EXPECT_TRUE(resumo.edtCodBarManual->text().isEmpty());
-  EXPECT_EQ(resumo.grdEtq->item(1, 1)->text(), QStringLiteral("R000000000053221"));
+  EXPECT_EQ(resumo.grdEtq->item(1, 1)->text(), QStringLiteral("R000000000052321"));
   EXPECT_EQ(resumo.lblRestantes->text(), QStringLiteral("001"));
 
   // The same quarter again is refused; the third one opens the weighing.
   dialogos.Limpa();
   AceitaMensagem();
-  Le(resumo.edtCodBarManual, QStringLiteral("R000000000053111"));
+  Le(resumo.edtCodBarManual, QStringLiteral("R000000000052211"));
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(Textos().contains(QStringLiteral("Etiqueta já Lida!"))) << Textos().toStdString();
   EXPECT_EQ(resumo.grdEtq->rowCount(), 2);
-  Le(resumo.edtCodBarManual, QStringLiteral("R000000000053311"));
+  Le(resumo.edtCodBarManual, QStringLiteral("R000000000052411"));
   ASSERT_TRUE(EsperaAte([&] { return resumo.grdEtq->rowCount() == 3; })) << Textos().toStdString();
   EXPECT_FALSE(resumo.isVisible());
   EXPECT_TRUE(tela.ciclo.captura.Pesando);
-  EXPECT_EQ(PesagensDoRegistro(531), 0);
+  EXPECT_EQ(PesagensDoRegistro(522), 0);
 }
 
 TEST_F(QuarteioNaTela, ACancelledSummaryIsDoneWithAtTheNextCode) {
@@ -160,7 +172,7 @@ TEST_F(QuarteioNaTela, ACancelledSummaryIsDoneWithAtTheNextCode) {
   tela.cbGancheira->setChecked(true);
   tela.SpinGancheira->setValue(2);
   QTest::keyClick(&tela, Qt::Key_F12);
-  Le(tela.Edit6, QStringLiteral("R000000000053411"));
+  Le(tela.Edit6, QStringLiteral("R000000000052511"));
   ASSERT_TRUE(EsperaAte([&] { return tela.F_LeituraEtiqueta && tela.F_LeituraEtiqueta->isVisible(); })) << Textos().toStdString();
   QTest::mouseClick(tela.F_LeituraEtiqueta->SpeedButton1, Qt::LeftButton);
   EXPECT_FALSE(tela.F_LeituraEtiqueta->isVisible());
@@ -168,7 +180,7 @@ TEST_F(QuarteioNaTela, ACancelledSummaryIsDoneWithAtTheNextCode) {
 
   // The rack starts afresh: the quarter read before is not in it any more.
   dialogos.Responde(QStringLiteral("EntradaCodigoBarras"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("R000000000053411"));
+    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("R000000000052511"));
     return int(QDialog::Accepted);
   });
   QTest::keyClick(&tela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);

@@ -11,3 +11,6 @@
 --                                          deboned (records 501-520 were
 --                                          quartered at the chamber: refused)
 UPDATE terva.config_terva SET imprimir_etq_quarteio = 1;
+-- The rail table's order takes the day's traseiros: 3 000 kg of them.
+UPDATE terva_pcp.ordem_producao SET quantidade = 3000 WHERE id_ordem_producao = 15;
+UPDATE terva_pcp.item_tabela_pcp SET quantidade_produzir = 3000 WHERE id_item_tabela_pcp = 15;
