@@ -38,9 +38,10 @@ const QString Q_LoteAbateRegistro = QStringLiteral(R"(SELECT /*PRG #5702*/ la.id
 
 // The order of the slaughter lot for the product on the deboning date, tied
 // to this terminal where the company asks for it.
-const QString Q_OrdemLoteAbate = QStringLiteral(R"(SELECT /*PRG #5703*/ o.id_ordem_producao
+const QString Q_OrdemLoteAbate = QStringLiteral(R"(SELECT /*PRG #5703*/ o.id_ordem_producao, pr.codigo_produto
   FROM terva_pcp.ordem_producao o
   JOIN terva_pcp.ordem_producao_lote ol ON ol.id_ordem_producao = o.id_ordem_producao
+  JOIN terva_ven.produto pr ON pr.sequencial_produto = o.sequencial_produto
  WHERE ol.id_lote_abate = CAST(:ID_LOTE_ABATE AS numeric)
    AND o.sequencial_produto = CAST(:SEQUENCIAL_PRODUTO AS numeric)
    AND o.data::date = CAST(:DATA AS date)
@@ -141,6 +142,7 @@ std::optional<TRecusaEtiqueta> TProcessamentoQuarteio::localizarOrdemPorLoteAbat
       .Bind(QStringLiteral("ESTACAO"), q.terminal);
   if (ordem.Open()) {
     if (!e.lendoPallet) r.idOrdemProducao = ordem.Value(0).toDouble();
+    if (e.reclasProdutosEntrDesossa == 0 || e.codigoProduto.trimmed().isEmpty()) r.produtoOrdemLote = ordem.Value(1).toString();
     return std::nullopt;
   }
   if (e.versaoControleEstoque != 2) return std::nullopt;

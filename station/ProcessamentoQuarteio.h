@@ -66,8 +66,10 @@ struct TRecepcaoQuarteio {
   // product quartered automatically.
   std::optional<QString> produto;
   double idTabelaPcpTendal = 0;
-  // The order of the label's slaughter lot, to be selected.
+  // The order of the label's slaughter lot, to be selected, and its product
+  // for the product field (unless the line reclassifies a product typed).
   std::optional<double> idOrdemProducao;
+  std::optional<QString> produtoOrdemLote;
   std::optional<TLoteEntrada> lote;
   bool quarteioAutomatico = false;
   double sequencialProduto = 0;  // the box's product, or the one quartered automatically

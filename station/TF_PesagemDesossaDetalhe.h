@@ -550,6 +550,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool RecepcaoQuarteio();
   // The started order that takes the raw material read; false when several do.
   bool LocalizaMateriaPrima(double sequencialProduto);
+  bool OrdemDaTabela(double idOrdemProducao) const;
   void AceitaQuarto(const TQuartoLido& quarto, bool liberaPesagem);
   void CriaLeituraEtiqueta();
   void LiberaLeituraEtiqueta();

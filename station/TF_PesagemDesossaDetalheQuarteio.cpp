@@ -59,11 +59,23 @@ bool TF_PesagemDesossaDetalhe::RecepcaoQuarteio() {
     return false;
   }
   id_tabela_pcp_tendal = r.idTabelaPcpTendal;
-  if (r.idOrdemProducao) {
+  if (r.idOrdemProducao && OrdemDaTabela(*r.idOrdemProducao)) {
     SelecionaOrdem(*r.idOrdemProducao);
-    Edit3Exit();
+    if (r.produtoOrdemLote) {
+      Edit3->setText(*r.produtoOrdemLote);
+      Edit3Exit();
+    }
   }
   return LocalizaMateriaPrima(r.sequencialProduto);
+}
+
+// An order the label names is taken only within the production table the
+// screen works on: the product field is checked against that table, and
+// another table's order is another station's work.
+bool TF_PesagemDesossaDetalhe::OrdemDaTabela(double idOrdemProducao) const {
+  const int linha = LinhaComOrdem(*Q_OrdemProducao, idOrdemProducao);
+  return linha >= 0 && Q_OrdemProducao->ValorNaLinha(linha, Q_OrdemProducao->IndiceCampo(QStringLiteral("ID_TABELA_PCP")))
+                               .toDouble() == Ordem("ID_TABELA_PCP").toDouble();
 }
 
 bool TF_PesagemDesossaDetalhe::LocalizaMateriaPrima(double sequencialProduto) {
@@ -85,6 +97,7 @@ bool TF_PesagemDesossaDetalhe::LocalizaMateriaPrima(double sequencialProduto) {
     ReiniciaRecepcao();
     return false;
   }
+  if (r.idOrdemProducao && !OrdemDaTabela(*r.idOrdemProducao)) return true;
   if (r.idOrdemProducao) SelecionaOrdem(*r.idOrdemProducao);
   if (r.codigoProduto) Edit3->setText(*r.codigoProduto);
   if (r.idOrdemProducao || r.codigoProduto) Edit3Exit();

@@ -8,8 +8,8 @@
 #include <QDate>
 #include <functional>
 
-#include "station/ProcessamentoQuarteio.h"
 #include "station/ResumoLeituraEtiqueta.h"
+#include "tests/station/QuarteioDemo.h"
 #include "tests/station/SuiteEmTransacao.h"
 
 namespace {
@@ -19,26 +19,9 @@ QString Data(int dias) { return QDate::currentDate().addDays(dias).toString(QStr
 class ProcessamentoQuarteio : public TSuiteEmTransacao {
  protected:
   static TEntradaQuarteio Ordem15(const QString& codigo, TModoEntrada modo = TModoEntrada::LeitorBalanca) {
-    TEntradaQuarteio q;
-    TEntradaValidacao& e = q.etiqueta;
-    e.CodBarra = codigo;
-    e.modo = modo;
-    e.codigoEmpresa = 1;
-    e.idLinhaProducao = 1;
-    e.idTabelaPcp = 6;
-    e.idOrdemProducaoLinha = 15;
-    e.idOrdemProducao = 15;
-    e.operacao = QStringLiteral("R");
-    e.dataAbateOrdem = QDate::currentDate().addDays(-1);
-    e.dataOrdem = QDate::currentDate();
-    e.versaoControleEstoque = 2;
-    e.tipoLeitor = QStringLiteral("S");
-    e.codigoProduto = QStringLiteral("1001");
-    PreencheParametrosValidacao(e);
-    q.processoEtiqueta = true;
-    q.produtoOrdem = QStringLiteral("1001");
-    q.dataDesossa = QDate::currentDate();
-    q.terminal = QStringLiteral("DEMO-DESOSSA");
+    TEntradaQuarteio q = LeituraDemoQuarteio(codigo, 15, 6, QStringLiteral("1001"));
+    q.etiqueta.modo = modo;
+    q.etiqueta.operacao = QStringLiteral("R");
     return q;
   }
   // A weighing of a quarter by its label, in an order.

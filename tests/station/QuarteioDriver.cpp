@@ -4,13 +4,12 @@
 // database copy comes in DEBONING_TEST_DB, the server in PGHOST and PGPORT.
 // Prints "gravado" or "recusado:" with the operator's text.
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <cstdio>
 
 #include "host/Erros.h"
 #include "station/GravacaoPesagem.h"
-#include "station/ProcessamentoQuarteio.h"
+#include "tests/station/OutraEstacao.h"
+#include "tests/station/QuarteioDemo.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -19,52 +18,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: quarteio-driver LABEL PRINTER-FILE\n");
     return 2;
   }
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("estacao"));
-  db.setHostName(qEnvironmentVariable("PGHOST"));
-  db.setPort(qEnvironmentVariable("PGPORT").toInt());
-  db.setDatabaseName(qEnvironmentVariable("DEBONING_TEST_DB"));
-  db.setUserName(QStringLiteral("terva"));
-  if (!db.open()) {
-    std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
-    return 3;
-  }
+  const std::optional<QSqlDatabase> conexao = ConectaOutraEstacao();
+  if (!conexao) return 3;
+  QSqlDatabase db = *conexao;
   try {
-    TQuery(QStringLiteral("select terva.pkg_terva__set_empresa(1)"), db).Exec();
-    TEntradaQuarteio q;
-    TEntradaValidacao& e = q.etiqueta;
-    e.CodBarra = args[1];
-    e.modo = TModoEntrada::LeitorBalanca;
-    e.codigoEmpresa = 1;
-    e.idLinhaProducao = 1;
-    e.idTabelaPcp = 6;
-    e.idOrdemProducaoLinha = e.idOrdemProducao.emplace(15);
-    e.operacao = QStringLiteral("R");
-    e.dataAbateOrdem = QDate::currentDate().addDays(-1);
-    e.dataOrdem = QDate::currentDate();
-    e.versaoControleEstoque = 2;
-    e.codigoProduto = QStringLiteral("1001");
-    PreencheParametrosValidacao(e, db);
-    q.processoEtiqueta = true;
+    TEntradaQuarteio q = LeituraDemoQuarteio(args[1], 15, 6, QStringLiteral("1001"), db);
     const TVereditoQuarteio v = TProcessamentoQuarteio(db).processarEtiquetaQuarteio(q);
     if (!v.Aceito()) {
       std::printf("recusado:%s\n", qPrintable(v.etiqueta.recusa->mensagem));
       return 0;
     }
-    TPesagemConfirmada p;
-    p.formaEntrada = QLatin1Char('A');
-    p.idOrdemProducao = 15;
-    p.sequencialProduto = 101;
-    p.pesoGravar = 61.5;
-    p.idLinhaProducao = 1;
-    p.idParametroLote = 1;
-    p.usuario = QStringLiteral("TERVA");
-    p.nomeTerminal = QStringLiteral("DEMO-DESOSSA");
-    p.dataDesossa = QDate::currentDate();
-    p.etiquetaRastreabilidade = v.quarto->codBarra;
-    p.idRegistroAbate = v.quarto->idRegistroAbate;
-    p.idCarcacaPesagem = v.quarto->idCarcacaPesagem;
-    p.banda = v.quarto->banda;
-    p.tipoPeca = v.quarto->tipoPeca;
+    const TPesagemConfirmada p = PesagemDoQuarto(*v.quarto, 15, 101, 61.5);
     TSaidaEtiquetaPorta saida(QStringLiteral("file:") + args[2]);
     TGravacaoPesagem gravacao(saida, db);
     gravacao.DefineEsperaBloqueioMs(20000);

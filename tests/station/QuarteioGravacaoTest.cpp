@@ -4,14 +4,12 @@
 // recording it at the same instant write one weighing.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
 
 #include "station/GravacaoPesagem.h"
-#include "station/ProcessamentoQuarteio.h"
-#include "tests/support/PesagemDemo.h"
+#include "tests/station/OutraEstacao.h"
+#include "tests/station/QuarteioDemo.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -30,35 +28,9 @@ class QuarteioGravacao : public ::testing::Test {
         .toInt();
   }
 
-  // The station of an order reading a quarter in "Leitor e Balança".
-  static TEntradaQuarteio Leitura(const QString& codigo, int ordem, int tabela, const QString& produto) {
-    TEntradaQuarteio q;
-    TEntradaValidacao& e = q.etiqueta;
-    e.CodBarra = codigo;
-    e.modo = TModoEntrada::LeitorBalanca;
-    e.codigoEmpresa = 1;
-    e.idLinhaProducao = 1;
-    e.idTabelaPcp = tabela;
-    e.idOrdemProducaoLinha = ordem;
-    e.idOrdemProducao = ordem;
-    e.operacao = QStringLiteral("D");
-    e.dataAbateOrdem = QDate::currentDate().addDays(-1);
-    e.dataOrdem = QDate::currentDate();
-    e.versaoControleEstoque = 2;
-    e.codigoProduto = produto;
-    PreencheParametrosValidacao(e);
-    q.processoEtiqueta = true;
-    return q;
-  }
   // The weighing of an accepted quarter, as the screen confirms it.
   TResultadoGravacao Grava(const TQuartoLido& quarto, int ordem, int sequencialProduto) {
-    TPesagemConfirmada p = PesagemDemo(QLatin1Char('A'), ordem, sequencialProduto, 61.5);
-    p.etiquetaRastreabilidade = quarto.codBarra;
-    p.idRegistroAbate = quarto.idRegistroAbate;
-    p.idCarcacaPesagem = quarto.idCarcacaPesagem;
-    p.banda = quarto.banda;
-    p.tipoPeca = quarto.tipoPeca;
-    return TGravacaoPesagem(*saida_, DataBase()).Grava(p);
+    return TGravacaoPesagem(*saida_, DataBase()).Grava(PesagemDoQuarto(quarto, ordem, sequencialProduto, 61.5));
   }
 
   std::unique_ptr<TModuloNoBanco> modulo_;
@@ -86,7 +58,7 @@ TEST_F(QuarteioGravacao, AQuarterReadTwiceIsRefusedTheSecondTime) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TProcessamentoQuarteio processamento(DataBase());
-    const TEntradaQuarteio leitura = Leitura(QString::fromLatin1(c.codigo), c.ordem, c.tabela, QString::fromLatin1(c.produto));
+    const TEntradaQuarteio leitura = LeituraDemoQuarteio(QString::fromLatin1(c.codigo), c.ordem, c.tabela, QString::fromLatin1(c.produto));
     const TVereditoQuarteio primeira = processamento.processarEtiquetaQuarteio(leitura);
     ASSERT_TRUE(primeira.Aceito()) << primeira.etiqueta.recusa->mensagem.toStdString();
     const TResultadoGravacao gravada = Grava(*primeira.quarto, c.ordem, c.sequencial);
@@ -102,7 +74,7 @@ TEST_F(QuarteioGravacao, AQuarterReadTwiceIsRefusedTheSecondTime) {
     ASSERT_FALSE(mesma.Aceito());
     EXPECT_EQ(mesma.etiqueta.recusa->mensagem, QString::fromUtf8(c.mesmaOrdem));
     const TVereditoQuarteio outra =
-        processamento.processarEtiquetaQuarteio(Leitura(QString::fromLatin1(c.codigo), 2, 1, QStringLiteral("2002")));
+        processamento.processarEtiquetaQuarteio(LeituraDemoQuarteio(QString::fromLatin1(c.codigo), 2, 1, QStringLiteral("2002")));
     ASSERT_FALSE(outra.Aceito());
     EXPECT_EQ(outra.etiqueta.recusa->mensagem, QStringLiteral("A Etiqueta já foi lida!"));
 
@@ -122,20 +94,12 @@ TEST_F(QuarteioGravacao, TwoStationsWeighingTheSameQuarterAtOnceDeboneItOnce) {
   TTestDatabase::Executa(trava, QStringLiteral("begin"));
   TTestDatabase::Executa(trava, QStringLiteral("select 1 from terva_pec.registro_abate where id_registro_abate = 528 for update"));
   const auto estacao = [&](const QString& impressora) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DEBONING_TEST_DB"), modulo_->Banco().Nome());
-    env.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
-    p->setProcessEnvironment(env);
-    p->start(QStringLiteral(QUARTEIO_DRIVER), {QStringLiteral("R0000000000528B1"), pasta_.filePath(impressora)});
-    return p;
+    return IniciaOutraEstacao(QStringLiteral(QUARTEIO_DRIVER), {QStringLiteral("R0000000000528B1"), pasta_.filePath(impressora)},
+                              modulo_->Banco().Nome(), TTestDatabase::Socket(), TTestDatabase::Porta());
   };
   std::unique_ptr<QProcess> a = estacao(QStringLiteral("a.txt")), b = estacao(QStringLiteral("b.txt"));
-  const QString esperando = QStringLiteral(
-      "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
-  for (int i = 0; i < 500 && Valor(esperando).toInt() < 2; ++i) QThread::msleep(20);
-  ASSERT_EQ(Valor(esperando).toInt(), 2) << "both stations must wait on the slaughter record";
+  ASSERT_TRUE(EsperaSessoesBloqueadas([&](const QString& consulta) { return Valor(consulta).toInt(); }, 2))
+      << "both stations must wait on the slaughter record";
   TTestDatabase::Executa(trava, QStringLiteral("commit"));
 
   QStringList saidas;
