@@ -319,18 +319,6 @@ BEGIN
     RETURN r;
   END IF;
 
-  -- A carcass quarter read from its own label, with no quartering box to
-  -- consume, is deboned once: its slaughter record is the lock.
-  IF v_leitor AND v_lote_quarteio IS NULL AND coalesce(p_id_registro_abate, 0) <> 0
-     AND p_banda IN (1, 2) AND p_tipo_peca IN (1, 2, 3) AND upper(coalesce(p_etiqueta_rastreabilidade, '')) LIKE 'R%'
-     AND terva_pec.pkg_pesagem_desossa__reserva_quarto(p_id_registro_abate, p_banda, p_tipo_peca,
-                                                       p_pesagens_anteriores) THEN
-    r.situacao := 'QUARTO_LIDO';
-    r.mensagem := 'A Etiqueta já foi lida!';
-    r.tamanho_fonte := 23;
-    RETURN r;
-  END IF;
-
   -- A carcass piece already shipped cannot be weighed again.
   IF coalesce(p_id_registro_abate, 0) <> 0 AND EXISTS (
        SELECT 1 FROM terva_pcp.quarteio q
@@ -343,6 +331,18 @@ BEGIN
     r.situacao := 'EXPEDIDA';
     r.mensagem := 'Esta etiqueta ja foi expedida no sistema!!';
     r.tamanho_fonte := 20;
+    RETURN r;
+  END IF;
+
+  -- A carcass quarter read from its own label, with no quartering box to
+  -- consume, is deboned once: its slaughter record is the lock.
+  IF v_leitor AND v_lote_quarteio IS NULL AND coalesce(p_id_registro_abate, 0) <> 0
+     AND p_banda IN (1, 2) AND p_tipo_peca IN (1, 2, 3) AND upper(coalesce(p_etiqueta_rastreabilidade, '')) LIKE 'R%'
+     AND terva_pec.pkg_pesagem_desossa__reserva_quarto(p_id_registro_abate, p_banda, p_tipo_peca,
+                                                       p_pesagens_anteriores) THEN
+    r.situacao := 'QUARTO_LIDO';
+    r.mensagem := 'A Etiqueta já foi lida!';
+    r.tamanho_fonte := 23;
     RETURN r;
   END IF;
 
