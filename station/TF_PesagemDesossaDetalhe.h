@@ -24,6 +24,7 @@
 #include "station/EstornoPesagem.h"
 #include "station/ValidacaoEtiqueta.h"
 #include "station/CargaPallet.h"
+#include "station/ProcessamentoQuarteio.h"
 #include "traceability/LeitorSerial.h"
 
 class QButtonGroup;
@@ -48,6 +49,7 @@ struct TInstantaneoConfirmacao;
 class TConfirmacaoPesagem;
 struct TResultadoConfirmacao;
 class TF_PesagemQuarteioImpressora;
+class TF_PesagemDesossaLeituraEtiqueta;
 struct TRecusaConfirmacao;
 struct TPesagemConfirmada;
 
@@ -523,7 +525,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void lerGancheira(const TCodigoRastreabilidade& codigo);
   void lerPallet(const TCodigoRastreabilidade& codigo);
   void lerPalletAgrupadoPorLote(const TCodigoRastreabilidade& codigo);
-  // Quarter labels are processed by their own steps, still to come here.
+  // Quarter labels: their box label, or the piece itself handed to the scale.
   void processarEtiquetaQuarteio(const TCodigoRastreabilidade& codigo);
   // A load read in "Leitor": every box with its label weight, recorded at once.
   void GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas);
@@ -532,6 +534,28 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // The confirmation unit with the screen's rule on the scale reading's age.
   TConfirmacaoPesagem UnidadeConfirmacao();
   std::optional<TCarga> cdsPalletTendal;
+
+  // ---- Carcass-quarter labels (TF_PesagemDesossaDetalheQuarteio.cpp) ----
+ public:
+  // The reading summary of the hook rack being read quarter by quarter.
+  TF_PesagemDesossaLeituraEtiqueta* F_LeituraEtiqueta = nullptr;
+  double id_tabela_pcp_tendal = 0;
+  void liberarPesagemEtiqueta();
+  // btnOp and F3 in the label field: a grouped label picked from the product's stock.
+  void btnOpClick();
+
+ private:
+  TEntradaQuarteio EntradaQuarteio() const;
+  // The checks made while a quarter label arrives; false when it was refused.
+  bool RecepcaoQuarteio();
+  // The started order that takes the raw material read; false when several do.
+  bool LocalizaMateriaPrima(double sequencialProduto);
+  bool OrdemDaTabela(double idOrdemProducao) const;
+  void AceitaQuarto(const TQuartoLido& quarto, bool liberaPesagem);
+  void CriaLeituraEtiqueta();
+  void LiberaLeituraEtiqueta();
+  // Whether the order's product moves by lot (btnOp shown), as the screen decided it.
+  bool btnOpVisivel_ = false;
 };
 
 // The weighing screen while it is open.

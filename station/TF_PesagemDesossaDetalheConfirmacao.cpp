@@ -233,6 +233,8 @@ void TF_PesagemDesossaDetalhe::Pinta(const TResultadoConfirmacao& r, const TInst
     if (r.Confirmada()) {
       AtualizaNumeroCarcaca();  // the number the reset shows next
       MostraConfirmacao(r.etiqueta);
+      // The hook rack's quarters went with the weighing.
+      LiberaLeituraEtiqueta();
     }
     PassosDeFechamento();
     if (r.Confirmada()) emit PesagemConfirmada(TConfirmacaoPesagem::PesoAGravar(e.peso));

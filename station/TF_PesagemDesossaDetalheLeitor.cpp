@@ -20,6 +20,7 @@
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+#include "station/TF_PesagemDesossaLeituraEtiqueta.h"
 
 void TF_PesagemDesossaDetalhe::ConectaLeitor() {
   ComPortLeitor = new TLeitorSerial(this);
@@ -81,6 +82,8 @@ void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
   const bool manual = CheckBox2->isChecked();
   if (!CodBarra.isEmpty()) {
     bloquearLeitor();
+    // A quarter label's reception checks end the handling of a refused code at once.
+    if (DecodificaCodigo(CodBarra).tipo == TTipoCodigo::Quarteio && !RecepcaoQuarteio()) return;
     processarCodigoBarras();
     if (!manual) {
       if (forma_ == feLeitor)
@@ -103,6 +106,8 @@ void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
 }
 
 void TF_PesagemDesossaDetalhe::processarCodigoBarras() {
+  // A reading summary the operator cancelled is done with: the next code starts afresh.
+  if (F_LeituraEtiqueta && F_LeituraEtiqueta->Cancelado()) LiberaLeituraEtiqueta();
   v_erro = false;
   if (RecusaLeituraEtiqueta()) return;
   const TCodigoRastreabilidade codigo = DecodificaCodigo(CodBarra);
@@ -294,6 +299,8 @@ void TF_PesagemDesossaDetalhe::EntradaCodigoBarras() {
 void TF_PesagemDesossaDetalhe::PreencheEtiquetaLida(TInstantaneoConfirmacao& e) const {
   e.portao.etiqueta = Edit6->text();
   e.portao.etiquetaAceitaFoco = etiquetaHabilitada_;
+  e.pesagem.idTabelaPcpTendal = id_tabela_pcp_tendal;
+  if (F_LeituraEtiqueta) e.pesagem.resumoGancheira = F_LeituraEtiqueta->resumo.linhas;
   if (!caixaLida_) return;
   const TCaixaLida& caixa = *caixaLida_;
   e.portao.etiquetaRastreabilidade = true;

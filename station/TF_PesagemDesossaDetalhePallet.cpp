@@ -46,12 +46,6 @@ bool TF_PesagemDesossaDetalhe::RecusaLeituraEtiqueta() {
   return false;
 }
 
-void TF_PesagemDesossaDetalhe::processarEtiquetaQuarteio(const TCodigoRastreabilidade&) {
-  // The carcass-quarter processing is not built on this station yet: its
-  // label is refused in words rather than read as a box label.
-  MostraRecusaEtiqueta({MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel});
-}
-
 void TF_PesagemDesossaDetalhe::lerGancheira(const TCodigoRastreabilidade& codigo) {
   TLeituraPallet leitura(DataBase());
   const TEntradaValidacao entrada = EntradaValidacao();

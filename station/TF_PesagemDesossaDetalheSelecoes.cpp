@@ -84,6 +84,14 @@ void TF_PesagemDesossaDetalhe::ConectaSelecoes() {
   ConectaProtegido(cmbOrdemProducao, &QComboBox::activated, this, [this] { cmbOrdemProducaoClick(); });
   F3Pesquisa(Edit3, SpeedButton1);
   F3Pesquisa(Edit4, SpeedButton12);
+  ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
+  // F3 in the label field searches grouped labels while btnOp is shown; else it is the screen's F3.
+  auto* atalho = new QShortcut(QKeySequence(Qt::Key_F3), Edit6);
+  atalho->setContext(Qt::WidgetShortcut);
+  ConectaProtegido(atalho, &QShortcut::activated, this, [this] {
+    if (btnOpVisivel_) btnOp->click();
+    else FormKeyDown(Qt::Key_F3, Qt::NoModifier);
+  });
 }
 
 // ---- Lists --------------------------------------------------------------------
@@ -276,7 +284,10 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
     EsqueceProduto();
     Label13->setText(r.Label13);
   }
-  if (r.btnOpVisivel) btnOp->setVisible(*r.btnOpVisivel);
+  if (r.btnOpVisivel) {
+    btnOpVisivel_ = *r.btnOpVisivel;
+    btnOp->setVisible(btnOpVisivel_);
+  }
   tara_carretilha_produto = tarasPesagem.NumEdit1;
   tara_gancheira_produto = tarasPesagem.edtTaraGancheira;
   if (r.AtualizaGrids) AtualizaGrids();

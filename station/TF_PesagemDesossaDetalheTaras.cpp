@@ -361,7 +361,10 @@ void TF_PesagemDesossaDetalhe::AplicaModo(const TResultadoModo& r) {
     b_Liga->setChecked(false);
   }
   if (r.CheckBox1Habilitado) CheckBox1->setEnabled(*r.CheckBox1Habilitado);
-  if (r.btnOpVisivel) btnOp->setVisible(*r.btnOpVisivel);
+  if (r.btnOpVisivel) {
+    btnOpVisivel_ = *r.btnOpVisivel;
+    btnOp->setVisible(btnOpVisivel_);
+  }
   if (r.carregaProdutoDaOrdem) {
     Edit3->setText(Ordem("CODIGO_PRODUTO").toString());
     Edit3Exit();

@@ -295,10 +295,7 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
     return Recusa(e, v, r);
   }
 
-  {
-    TQuery q(Q_TipoRecepcao, db_);
-    if (q.Bind(QStringLiteral("ID_LOTE_ENTRADA"), lida.id_lote_entrada).Open()) lida.tipoRecepcao = q.Value(0).toString();
-  }
+  lida.tipoRecepcao = TipoRecepcao(lida.id_lote_entrada);
   const bool recepcaoRastreada = lida.tipoRecepcao == QLatin1String("R");
   if (lida.id_carcaca_pesagem != 0 || recepcaoRastreada) {
     lida.registro = RegistroAbate(lida.id_carcaca_pesagem,
@@ -313,6 +310,11 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
   const TModoEntrada modo = v.ajuste ? v.ajuste->modo : e.modo;
   if (caixa) v.acao = modo == TModoEntrada::LeitorBalanca ? TAcaoAceite::AbrePesagem : TAcaoAceite::Confirma;
   return true;
+}
+
+QString TValidacaoEtiqueta::TipoRecepcao(double idLoteEntrada) {
+  TQuery q(Q_TipoRecepcao, db_);
+  return q.Bind(QStringLiteral("ID_LOTE_ENTRADA"), idLoteEntrada).Open() ? q.Value(0).toString() : QString();
 }
 
 std::optional<QString> TValidacaoEtiqueta::Rastreio(const TEntradaValidacao& e, const TLoteEntrada& lote) {

@@ -173,16 +173,20 @@ class TValidacaoEtiqueta {
   std::optional<TRegistroAbateCaixa> RegistroAbate(double idCarcacaPesagem, std::optional<double> idLoteEntrada,
                                                    double banda);
 
+  // The refusal conventions: the flags the screen carries, then the verdict.
+  static bool Recusa(const TEntradaValidacao& e, TVereditoEtiqueta& v, TRecusaEtiqueta recusa);
+  static bool RecusaRecepcao(const TEntradaValidacao& e, TVereditoEtiqueta& v, const QString& mensagem);
+  // The trace and SIF rules on a stock box: the operator's text of a refusal.
+  std::optional<QString> Rastreio(const TEntradaValidacao& e, const TLoteEntrada& lote);
+  std::optional<QString> Sif(const TEntradaValidacao& e, const TLoteEntrada& lote);
+  // The type of the traced reception of a box ('R' is the one acted upon); empty when none.
+  QString TipoRecepcao(double idLoteEntrada);
+
  private:
   enum class TValidador { Caixa, Pallet };
   TVereditoEtiqueta Valida(const TEntradaValidacao& e, TValidador validador);
   bool Regras(const TEntradaValidacao& e, TValidador validador, TVereditoEtiqueta& v);
-  // The refusal conventions: the flags the screen carries, then the verdict.
-  bool Recusa(const TEntradaValidacao& e, TVereditoEtiqueta& v, TRecusaEtiqueta recusa);
-  bool RecusaRecepcao(const TEntradaValidacao& e, TVereditoEtiqueta& v, const QString& mensagem);
   bool Aceita(const TEntradaValidacao& e, TValidador validador, TVereditoEtiqueta& v);
-  std::optional<QString> Rastreio(const TEntradaValidacao& e, const TLoteEntrada& lote);
-  std::optional<QString> Sif(const TEntradaValidacao& e, const TLoteEntrada& lote);
   std::optional<QString> Bloqueio(const TEntradaValidacao& e, const TLoteEntrada& lote);
   std::optional<QString> RecepcaoFisica(const TEntradaValidacao& e, const TLoteEntrada& lote);
   std::optional<QString> Validade(const TEntradaValidacao& e, const TLoteEntrada& lote);

@@ -39,25 +39,25 @@ class TCapturaBalanca : public TEstacaoNoBanco {
     TEstacaoNoBanco::TearDown();
   }
 
-  TF_PesagemDesossaDetalhe& AbrePesagem(int porta) {
+  // The screen of an order with its product typed (order 3's: a stable piece is recorded).
+  TF_PesagemDesossaDetalhe& AbrePesagem(int porta, int ordem = 3, const QString& produto = QStringLiteral("2003")) {
     Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
             .arg(porta));
     AbreLista();
-    SelecionaOrdem(3);
+    SelecionaOrdem(ordem);
     detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
     F_PesagemDesossaDetalhe = detalhe_.get();
     detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
     detalhe_->show();
-    // Order 3's product typed: a stable piece is recorded.
-    detalhe_->Edit3->setText(QStringLiteral("2003"));
+    detalhe_->Edit3->setText(produto);
     return *detalhe_;
   }
 
   static bool Cor(QLabel* l, const char* cor) { return l->styleSheet().contains(QLatin1String(cor)); }
 
   // The screen active, as the operator has it, with no dialog shown yet.
-  TF_PesagemDesossaDetalhe& AbreAtiva(int porta) {
-    TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta);
+  TF_PesagemDesossaDetalhe& AbreAtiva(int porta, int ordem = 3, const QString& produto = QStringLiteral("2003")) {
+    TF_PesagemDesossaDetalhe& tela = AbrePesagem(porta, ordem, produto);
     tela.activateWindow();
     QApplication::setActiveWindow(&tela);
     dialogos.Limpa();

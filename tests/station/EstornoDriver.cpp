@@ -5,12 +5,11 @@
 // server in PGHOST and PGPORT. Prints "estornado", "ja-estornado" or
 // "nao-encontrada".
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <cstdio>
 
 #include "host/Erros.h"
 #include "station/EstornoPesagem.h"
+#include "tests/station/OutraEstacao.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -19,17 +18,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: estorno-driver KIND LABEL ORDER\n");
     return 2;
   }
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("estacao"));
-  db.setHostName(qEnvironmentVariable("PGHOST"));
-  db.setPort(qEnvironmentVariable("PGPORT").toInt());
-  db.setDatabaseName(qEnvironmentVariable("DEBONING_TEST_DB"));
-  db.setUserName(QStringLiteral("terva"));
-  if (!db.open()) {
-    std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
-    return 3;
-  }
+  const std::optional<QSqlDatabase> conexao = ConectaOutraEstacao();
+  if (!conexao) return 3;
+  QSqlDatabase db = *conexao;
   try {
-    TQuery(QStringLiteral("select terva.pkg_terva__set_empresa(1)"), db).Exec();
     TEstornoPesagem estorno(db);
     std::optional<TEtiqueta> etiqueta = estorno.Etiqueta(args[1].at(0), args[2], args[3].toDouble());
     if (!etiqueta) {

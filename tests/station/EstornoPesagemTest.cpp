@@ -12,6 +12,7 @@
 #include "host/Query.h"
 #include "station/EstornoPesagem.h"
 #include "station/GravacaoPesagem.h"
+#include "tests/station/OutraEstacao.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/PesagemDemo.h"
 
@@ -327,16 +328,11 @@ class EstornoEmOutroProcesso : public EstornoPesagem {
                  "not exists (select 1 from terva_pec.pesagem_desossa d where d.id_pesagem_desossa = c.id_pesagem_desossa))")
         .toString();
   }
-  QProcess* Driver(const QByteArray& matarEm = {}) {
-    auto* p = new QProcess();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DEBONING_TEST_DB"), modulo_->Banco().Nome());
-    env.insert(QStringLiteral("PGHOST"), TTestDatabase::Socket());
-    env.insert(QStringLiteral("PGPORT"), QString::number(TTestDatabase::Porta()));
-    if (!matarEm.isEmpty()) env.insert(QStringLiteral("DEBONING_KILL_AT"), QStringLiteral("estorno-") + QString::fromLatin1(matarEm));
-    p->setProcessEnvironment(env);
-    p->start(QStringLiteral(ESTORNO_DRIVER), {QStringLiteral("C"), QStringLiteral("00000401"), QStringLiteral("7")});
-    return p;
+  std::unique_ptr<QProcess> Driver(const QByteArray& matarEm = {}) {
+    QProcessEnvironment extra;
+    if (!matarEm.isEmpty()) extra.insert(QStringLiteral("DEBONING_KILL_AT"), QStringLiteral("estorno-") + QString::fromLatin1(matarEm));
+    return IniciaOutraEstacao(QStringLiteral(ESTORNO_DRIVER), {QStringLiteral("C"), QStringLiteral("00000401"), QStringLiteral("7")},
+                              modulo_->Banco().Nome(), TTestDatabase::Socket(), TTestDatabase::Porta(), extra);
   }
 };
 
@@ -349,12 +345,9 @@ TEST_F(EstornoEmOutroProcesso, TwoStationsReversingTheSameBoxUndoItsStockOnce) {
   QSqlDatabase trava = modulo_->Banco().Conecta(QStringLiteral("trava"));
   TTestDatabase::Executa(trava, QStringLiteral("begin"));
   TTestDatabase::Executa(trava, QStringLiteral("select 1 from terva_pcp.lote_entrada where id_lote_entrada = 241 for update"));
-  std::unique_ptr<QProcess> a(Driver()), b(Driver());
-  const QString esperando = QStringLiteral(
-      "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
-  // Asked outside the holder's transaction, which sees one frozen view of the activity.
-  for (int i = 0; i < 300 && Valor(esperando).toInt() < 2; ++i) QThread::msleep(20);
-  ASSERT_EQ(Valor(esperando).toInt(), 2) << "both stations must wait on the box";
+  std::unique_ptr<QProcess> a = Driver(), b = Driver();
+  ASSERT_TRUE(EsperaSessoesBloqueadas([&](const QString& consulta) { return Valor(consulta).toInt(); }, 2))
+      << "both stations must wait on the box";
   TTestDatabase::Executa(trava, QStringLiteral("commit"));
 
   QStringList saidas;

@@ -334,6 +334,18 @@ BEGIN
     RETURN r;
   END IF;
 
+  -- A carcass quarter read from its own label, with no quartering box to
+  -- consume, is deboned once: its slaughter record is the lock.
+  IF v_leitor AND v_lote_quarteio IS NULL AND coalesce(p_id_registro_abate, 0) <> 0
+     AND p_banda IN (1, 2) AND p_tipo_peca IN (1, 2, 3) AND upper(coalesce(p_etiqueta_rastreabilidade, '')) LIKE 'R%'
+     AND terva_pec.pkg_pesagem_desossa__reserva_quarto(p_id_registro_abate, p_banda, p_tipo_peca,
+                                                       p_pesagens_anteriores) THEN
+    r.situacao := 'QUARTO_LIDO';
+    r.mensagem := 'A Etiqueta já foi lida!';
+    r.tamanho_fonte := 23;
+    RETURN r;
+  END IF;
+
   IF v_insere_quarteio = 1 THEN
     v_endereco := v_linha.id_endereco_almoxarifado;
   END IF;

@@ -113,6 +113,8 @@ SELECT format('GRANT EXECUTE ON FUNCTION %s TO terva_user', p.oid::regprocedure)
    'terva_pec.pkg_pesagem_desossa__grava_peca',
    'terva_pec.pkg_pesagem_desossa__inserir_registro_capote',
    'terva_pec.pkg_pesagem_desossa__principal_grava',
+   'terva_pec.pkg_pesagem_desossa__quarto_lido',
+   'terva_pec.pkg_pesagem_desossa__reserva_quarto',
    'terva_ven.peso_bruto_produto',
    'terva_ven.pkg_item_pedido_lote__atualiza_item_pedido',
    'terva_ven.pkg_item_recepcao_produto__gera_numero_caixa',
