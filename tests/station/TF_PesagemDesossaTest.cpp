@@ -52,8 +52,9 @@ TEST_F(TListaEntrada, RealizadaSumsKilogramsOrCountsWeighingsByTheOrdersUnit) {
   EXPECT_EQ(modelo.data(modelo.IndiceDaLinha(1, Col::colRealizada)).toString(), QStringLiteral("3"));
   EXPECT_EQ(modelo.data(modelo.IndiceDaLinha(2, Col::colRealizada)).toString(), QStringLiteral("0"));
   EXPECT_EQ(modelo.Rodape(Col::colRealizada), QStringLiteral("25"));
-  // 150 + 400 + 350 + 120 + 200 + 300 + 0 + 500 + 450 + 250 programmed.
-  EXPECT_EQ(modelo.Rodape(Col::colProgramada), QStringLiteral("2,720"));
+  // 150 + 400 + 350 + 120 + 200 + 300 + 500 + 450 + 250 programmed, and the
+  // 3,000 kg of the rail order whose hind quarters are read and quartered.
+  EXPECT_EQ(modelo.Rodape(Col::colProgramada), QStringLiteral("5,720"));
 }
 
 TEST_F(TListaEntrada, SituationBoxesOfAnIndustrialLineFilterTheOrders) {
