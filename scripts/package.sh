@@ -23,9 +23,13 @@ export PGHOST PGPORT PGDATABASE="$DEBONING_DEMO_DB" PGUSER="$DEBONING_DB_USER" P
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-# The demo station's scale answers on 127.0.0.1:9101 (a running demo's own
-# simulator will do as well).
+# The demo station's devices, as the demo has them: the scale on
+# 127.0.0.1:9101 and the serial reader on /tmp/deboning-reader-tty (a
+# running demo's own simulators will do as well).
 /usr/bin/scale-sim --tcp 9101 --end 3 --weights 12.5 >"$work/scale-sim.log" 2>&1 &
+mkfifo "$work/reader-in"
+exec 3<>"$work/reader-in"
+/usr/bin/reader-sim --link /tmp/deboning-reader-tty <&3 >"$work/reader-sim.log" 2>&1 &
 sleep 0.5
 /usr/bin/deboning-doctor --terminal DEMO-DESOSSA --printer "file:$work/test.prn"
 /usr/bin/terva-host --auto "wait:500;dump;close" >"$work/host.txt"
