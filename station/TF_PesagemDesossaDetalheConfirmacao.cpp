@@ -281,6 +281,8 @@ void TF_PesagemDesossaDetalhe::MostraConfirmacao(const QByteArray& etiqueta) {
 
 // After every confirmation that reached the recording.
 void TF_PesagemDesossaDetalhe::PassosDeFechamento() {
+  // The label went with the piece: the field waits for the next one.
+  Edit6->clear();
   LimpaDados();
   AtualizaGrids();
   TestaNumeracaoPecas();
@@ -315,7 +317,13 @@ void TF_PesagemDesossaDetalhe::AguardaPrt1() {
 
 void TF_PesagemDesossaDetalhe::PassosFinais() {
   if (parametroPeriferico.protocoloBalancaPrix == 1 && (v_erro || erroUSB)) AguardaPrt1();
-  if (ModoLeitor() && parametroPeriferico.TipoLeitor == QLatin1String("L")) erroUSB = v_erro;
+  if (ModoLeitor() && parametroPeriferico.TipoLeitor == QLatin1String("L")) {
+    erroUSB = v_erro;
+    // A keyboard-type reader can only type into an enabled field that has
+    // the focus: in "Leitor e Balança" nothing else would give it back.
+    HabilitaEtiqueta(true);
+    if (Edit6->isVisible()) Edit6->setFocus();
+  }
 }
 
 void TF_PesagemDesossaDetalhe::Timer1Timer() {

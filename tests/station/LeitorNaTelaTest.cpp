@@ -4,6 +4,7 @@
 // keyboard-type reader types into the label field; Ctrl+Shift+E asks for a
 // code; and whatever bytes come, the reader is never left blocked.
 // label-decode --validate gives the verdict the screen gives.
+#include <QApplication>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QRegularExpression>
@@ -200,6 +201,37 @@ TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsIts
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where etiqueta_rastreabilidade = '00000101'"))
                 .toInt(),
             1);
+}
+
+// A keyboard-type reader in "Leitor e Balança": after a piece is recorded
+// its field is empty, enabled and focused, so the next label it types opens
+// the next weighing.
+TEST_F(LeitorNaTela, AKeyboardReaderInReaderAndScaleModeReadsOneLabelAfterAnother) {
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  // Pieces of 7.5 kg net come and go, settling on and off the scale.
+  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
+                             Quadro(20, true), Quadro(20, true), Quadro(20, true), Quadro(0, false), Quadro(0, true)},
+                            {QStringLiteral("--interval"), QStringLiteral("40")});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  tela.CheckBox1->setChecked(false);  // confirmed by F5
+  for (const auto& [codigo, caixa] : {std::pair{"00000101", 201}, std::pair{"00000104", 204}}) {
+    SCOPED_TRACE(codigo);
+    ASSERT_TRUE(EsperaAte([&] { return tela.Edit6->isEnabled() && tela.Edit6->hasFocus(); }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(codigo));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
+        << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 10000)) << tela.Label22->text().toStdString();
+    QTest::keyClick(&tela, Qt::Key_F5);
+    ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(caixa) == 1; }, 10000))
+        << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(tela.Edit6->text().isEmpty()) << tela.Edit6->text().toStdString();
+  }
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 // Alt+F10's dialog reads the serial reader itself: the screen's port is
