@@ -350,14 +350,9 @@ TEST_F(EstornoEmOutroProcesso, TwoStationsReversingTheSameBoxUndoItsStockOnce) {
       << "both stations must wait on the box";
   TTestDatabase::Executa(trava, QStringLiteral("commit"));
 
-  QStringList saidas;
-  for (QProcess* p : {a.get(), b.get()}) {
-    ASSERT_TRUE(p->waitForFinished(30000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    saidas << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-  }
-  saidas.sort();
-  EXPECT_EQ(saidas, (QStringList{"estornado", "ja-estornado"}));
+  const TSaidasEstacoes s = EsperaEstacoes({a.get(), b.get()});
+  ASSERT_TRUE(s.falha.isEmpty()) << s.falha.toStdString();
+  EXPECT_EQ(s.saidas, (QStringList{"estornado", "ja-estornado"}));
   EXPECT_EQ(Estado(), "0/0/2E1S/0") << "one entry given back, not two";
   trava.close();
   trava = QSqlDatabase();

@@ -32,6 +32,13 @@ class LeitorNaTela : public TConfirmacaoNaTela {
                        " where id_parametro_balanca = 1")
             .arg(tipo, porta));
   }
+  // The station's serial reader is a reader-sim on a pseudo-terminal.
+  TSimulador& LeitorSerial() {
+    const QString link = pastaLeitor_.filePath(QStringLiteral("leitor"));
+    leitor_ = std::make_unique<TSimulador>(QStringLiteral("reader-sim"), QStringList{QStringLiteral("--link"), link});
+    Leitor(QStringLiteral("S"), link);
+    return *leitor_;
+  }
   // The next refusals are answered with their "&Ok <F5>".
   void AceitaMensagens(int vezes = 1) {
     for (int i = 0; i < vezes; ++i)
@@ -40,13 +47,14 @@ class LeitorNaTela : public TConfirmacaoNaTela {
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
   }
+
+ private:
+  QTemporaryDir pastaLeitor_;
+  std::unique_ptr<TSimulador> leitor_;
 };
 
 TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
-  QTemporaryDir pasta;
-  const QString link = pasta.filePath(QStringLiteral("leitor"));
-  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
-  Leitor(QStringLiteral("S"), link);
+  TSimulador& leitor = LeitorSerial();
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
@@ -163,10 +171,7 @@ TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
 TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsItsBox) {
   Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
                      "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
-  QTemporaryDir pasta;
-  const QString link = pasta.filePath(QStringLiteral("leitor"));
-  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
-  Leitor(QStringLiteral("S"), link);
+  TSimulador& leitor = LeitorSerial();
   // Contra-filé weighs up to 9.306 kg a piece: 20 kg gross with the
   // station's 12.5 kg of tares is a piece of 7.5 kg, within its limits.
   TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
@@ -237,10 +242,7 @@ TEST_F(LeitorNaTela, AKeyboardReaderInReaderAndScaleModeReadsOneLabelAfterAnothe
 // Alt+F10's dialog reads the serial reader itself: the screen's port is
 // closed while it is up and open again after it, also after a cancel.
 TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
-  QTemporaryDir pasta;
-  const QString link = pasta.filePath(QStringLiteral("leitor"));
-  TSimulador leitor(QStringLiteral("reader-sim"), {QStringLiteral("--link"), link});
-  Leitor(QStringLiteral("S"), link);
+  TSimulador& leitor = LeitorSerial();
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());

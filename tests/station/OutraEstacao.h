@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -53,4 +54,27 @@ inline bool EsperaSessoesBloqueadas(const std::function<int(const QString&)>& co
       "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
   for (int i = 0; i < 500 && conta(esperando) < sessoes; ++i) QThread::msleep(20);
   return conta(esperando) == sessoes;
+}
+
+// Test side: waits for every station to end and gives what they printed,
+// sorted (their order is the race's), or why one failed.
+struct TSaidasEstacoes {
+  QStringList saidas;
+  QString falha;
+};
+inline TSaidasEstacoes EsperaEstacoes(std::initializer_list<QProcess*> estacoes) {
+  TSaidasEstacoes r;
+  for (QProcess* p : estacoes) {
+    if (!p->waitForFinished(30000)) {
+      r.falha = QStringLiteral("a station did not end");
+      return r;
+    }
+    if (p->exitCode() != 0) {
+      r.falha = QString::fromUtf8(p->readAllStandardError());
+      return r;
+    }
+    r.saidas << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+  }
+  r.saidas.sort();
+  return r;
 }

@@ -102,14 +102,9 @@ TEST_F(QuarteioGravacao, TwoStationsWeighingTheSameQuarterAtOnceDeboneItOnce) {
       << "both stations must wait on the slaughter record";
   TTestDatabase::Executa(trava, QStringLiteral("commit"));
 
-  QStringList saidas;
-  for (QProcess* p : {a.get(), b.get()}) {
-    ASSERT_TRUE(p->waitForFinished(30000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    saidas << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-  }
-  saidas.sort();
-  EXPECT_EQ(saidas, (QStringList{QStringLiteral("gravado"), QStringLiteral("recusado:A Etiqueta já foi lida!")}));
+  const TSaidasEstacoes s = EsperaEstacoes({a.get(), b.get()});
+  ASSERT_TRUE(s.falha.isEmpty()) << s.falha.toStdString();
+  EXPECT_EQ(s.saidas, (QStringList{QStringLiteral("gravado"), QStringLiteral("recusado:A Etiqueta já foi lida!")}));
   EXPECT_EQ(PesagensDoRegistro(528), 1);
   EXPECT_EQ(Valor("select count(*) from terva_pcp.quarteio where id_registro_abate = 528 and data_estorno is null").toInt(), 1);
 }
