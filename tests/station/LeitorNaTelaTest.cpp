@@ -39,6 +39,12 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     Leitor(QStringLiteral("S"), link);
     return *leitor_;
   }
+  // A keyboard-type reader types the code and Enter into the label field.
+  static void DigitaEtiqueta(TF_PesagemDesossaDetalhe& tela, const QString& codigo) {
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, codigo);
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+  }
   // The next refusals are answered with their "&Ok <F5>".
   void AceitaMensagens(int vezes = 1) {
     for (int i = 0; i < vezes; ++i)
@@ -143,13 +149,8 @@ TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
-  const auto le = [&](const QString& codigo) {
-    tela.Edit6->setFocus();
-    QTest::keyClicks(tela.Edit6, codigo);
-    QTest::keyClick(tela.Edit6, Qt::Key_Return);
-  };
   AceitaMensagens();
-  le(QStringLiteral("00000102"));
+  DigitaEtiqueta(tela, QStringLiteral("00000102"));
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("\"Devolução\"")));
   EXPECT_EQ(PesagensDaCaixa(202), 0);
@@ -157,7 +158,7 @@ TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
 
   dialogos.Limpa();
   AceitaMensagens();
-  le(QStringLiteral("00000101"));
+  DigitaEtiqueta(tela, QStringLiteral("00000101"));
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1 || !dialogos.TextosExibidos().isEmpty(); }, 10000));
   EXPECT_EQ(PesagensDaCaixa(201), 1) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(dialogos.TextosExibidos().isEmpty()) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
@@ -345,11 +346,6 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
-  const auto le = [&](const QString& codigo) {
-    tela.Edit6->setFocus();
-    QTest::keyClicks(tela.Edit6, codigo);
-    QTest::keyClick(tela.Edit6, Qt::Key_Return);
-  };
   const struct {
     const char* codigo;
     QString mensagem;
@@ -364,7 +360,7 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
   for (const auto& r : recusas) {
     dialogos.Limpa();
     AceitaMensagens();
-    le(QString::fromLatin1(r.codigo));
+    DigitaEtiqueta(tela, QString::fromLatin1(r.codigo));
     ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); })) << r.codigo;
     EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(r.mensagem))
         << r.codigo << ": " << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
@@ -373,7 +369,7 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
   EXPECT_EQ(PesagensDaOrdem3(), antes);
 
   dialogos.Limpa();
-  le(QStringLiteral("P1"));
+  DigitaEtiqueta(tela, QStringLiteral("P1"));
   const auto pesagensDoPallet = [&] {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada between 221 and 225"))
         .toInt();
