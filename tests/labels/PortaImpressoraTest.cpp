@@ -341,22 +341,34 @@ TEST_F(PortaImpressora, DispositivoLentoSoTerminaQuandoTudoSaiu) {
   QTemporaryDir pasta;
   const QString fifo = pasta.filePath(QStringLiteral("lp-lento"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // The device's reader is there before the job, as a printer is: the port
+  // opens without blocking and would find no one on a bare FIFO.
+  const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
   std::atomic<qint64> lidos{0};
+  std::atomic<bool> escritorTerminou{false};
   QByteArray recebido;
   std::thread leitor([&] {
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
     char rajada[8192];
-    for (ssize_t n; (n = ::read(fd, rajada, sizeof rajada)) > 0;) {
-      recebido.append(rajada, n);
-      lidos += n;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (;;) {
+      const ssize_t n = ::read(fd, rajada, sizeof rajada);
+      if (n > 0) {
+        recebido.append(rajada, n);
+        lidos += n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      } else if (escritorTerminou) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     }
     ::close(fd);
   });
   QByteArray etiqueta;
   for (int i = 0; etiqueta.size() < 200 * 1024; ++i) etiqueta += "^XA^FO20,20^FDCaixa " + QByteArray::number(i) + "^FS^XZ";
-  EnviarImpressora(QString::fromLatin1(etiqueta), fifo);
+  EXPECT_NO_THROW(EnviarImpressora(QString::fromLatin1(etiqueta), fifo));
   const qint64 lidosAoTerminar = lidos.load();
+  escritorTerminou = true;
   leitor.join();
   // The reader may be between its read and its count for the last burst; a
   // writer that returns early leaves a whole pipe buffer (64 KiB) unread.
