@@ -86,7 +86,9 @@ TTestDatabase::TTestDatabase() {
   nome_ = QStringLiteral("deboning_t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
   {
     QSqlDatabase admin = Abre(QStringLiteral("criador_") + nome_, QStringLiteral("postgres"), UsuarioServidor());
-    Executa(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva_owner").arg(nome_, modelo));
+    // A file copy of the small template is about half the time of the
+    // default, which writes every page of it to the WAL.
+    Executa(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER terva_owner STRATEGY FILE_COPY").arg(nome_, modelo));
     admin.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("criador_") + nome_);
