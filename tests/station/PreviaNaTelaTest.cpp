@@ -11,6 +11,7 @@
 #include "labels/EtiquetaPesagem.h"
 #include "labels/PreviaEtiqueta.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
+#include "tests/station/CapturaFixture.h"
 #include "tests/station/EstacaoFixture.h"
 #include "tests/support/CodigosBarras.h"
 
@@ -32,6 +33,11 @@ class TPreviaNaTela : public TEstacaoNoBanco {
 
 TEST_F(TPreviaNaTela, UltimaEtiquetaDaLinhaAoLadoDosPesos) {
   const int ordem = Valor(QStringLiteral("select min(id_ordem_producao) from terva_pec.pesagem_desossa")).toInt();
+  // A live scale of the test's own: the demo's address may be anyone's, and
+  // a scale not there is a warning the test does not expect.
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
+          .arg(balanca.Porta()));
   AbreLista();
   SelecionaOrdem(ordem);
   detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
