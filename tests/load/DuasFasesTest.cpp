@@ -5,7 +5,6 @@
 // printer.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -362,20 +361,19 @@ TEST_F(DuasFases, ALabelFailureNeverLeavesTheOrdersLockHeld) {
 }
 
 // While one station's label is at its printer, another station records a
-// piece of the same order at once, and takes the next number.
+// piece of the same order, and takes the next number. The second recording
+// runs inside the first one's printing, on the same thread: had it to wait
+// for anything the first still holds, it could only end by its lock wait
+// expiring, as a failure.
 TEST_F(DuasFases, NoStationWaitsForAnotherStationsPrinter) {
   QSqlDatabase outra = Estacao(QStringLiteral("outra_estacao"));
   TTestDatabase::Executa(outra, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
   TSaidaComGancho saida(Porta(QStringLiteral("primeira.txt")));
   TResultadoGravacao segunda;
-  qint64 esperou = -1;
   saida.antes = [&](int) {
     TSaidaEtiquetaPorta porta(Porta(QStringLiteral("segunda.txt")));
     TGravacaoPesagem gravacao(porta, outra);
-    QElapsedTimer relogio;
-    relogio.start();
     segunda = gravacao.Grava(PesagemDemo(QLatin1Char('B'), 1, 101, 2.6, QStringLiteral("EST-B")));
-    esperou = relogio.elapsed();
   };
   TGravacaoPesagem gravacao(saida, modulo_->Host());
   gravacao.DefineEsperaBloqueioMs(3000);
@@ -384,7 +382,6 @@ TEST_F(DuasFases, NoStationWaitsForAnotherStationsPrinter) {
 
   ASSERT_FALSE(primeira.Falhou()) << primeira.erro.toStdString();
   ASSERT_FALSE(segunda.Falhou()) << segunda.erro.toStdString();
-  EXPECT_LT(esperou, 1500);
   EXPECT_EQ(segunda.pecas.first().numero, primeira.pecas.first().numero + 1);
 }
 
