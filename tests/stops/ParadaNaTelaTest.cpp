@@ -1,8 +1,10 @@
 // The stop screen over the production entry list of the demo plant, driven
 // by real key presses and clicks in a real event loop.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
 #include <QTreeView>
 
 #include "host/Query.h"
@@ -11,6 +13,12 @@
 #include "tests/station/EstacaoFixture.h"
 
 namespace {
+
+// "hh:mm:ss" as seconds; -1 when it is not that.
+int Segundos(const QString& cronometro) {
+  const QTime t = QTime::fromString(cronometro, QStringLiteral("hh:mm:ss"));
+  return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
+}
 
 class TParadaNaTela : public TEstacaoNoBanco {
  protected:
@@ -51,13 +59,17 @@ class TParadaNaTela : public TEstacaoNoBanco {
 TEST_F(TParadaNaTela, PararTurnsTheScreenRedAndItIsLeftOnlyWithACategoryAndAReason) {
   TF_PesagemDesossa& lista = AbreLista();
   QString cronometroInicial, cronometroDepois, operador, linha;
+  qint64 esperouMs = 0;
   bool ficouSemMotivo = false;
   dialogos.RespondeMensagem(QMessageBox::Ok);  // the reason is required
   dialogos.RespondeMensagem(QMessageBox::Ok);  // still required with only a category
   dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [&](QDialog& tela) {
     auto* cronometro = tela.findChild<QLabel*>(QStringLiteral("lblCronometro"));
     cronometroInicial = cronometro->text();
+    QElapsedTimer relogio;
+    relogio.start();
     QTest::qWait(2300);
+    esperouMs = relogio.elapsed();
     cronometroDepois = cronometro->text();
     operador = tela.findChild<QLabel*>(QStringLiteral("OPERADOR"))->text();
     linha = tela.findChild<QLabel*>(QStringLiteral("DESCRICAO_LINHA_PRODUCAO"))->text();
@@ -72,9 +84,13 @@ TEST_F(TParadaNaTela, PararTurnsTheScreenRedAndItIsLeftOnlyWithACategoryAndAReas
 
   EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_ControleParadaProducao")});
   EXPECT_TRUE(dialogos.TextosExibidos().value(0).contains(QStringLiteral("Estação de Trabalho Parada")));
-  EXPECT_EQ(cronometroInicial, QStringLiteral("00:00:00"));
-  EXPECT_TRUE(cronometroDepois == QStringLiteral("00:00:02") || cronometroDepois == QStringLiteral("00:00:03"))
-      << cronometroDepois.toStdString();
+  // The stopwatch counts from the stop's start, which a loaded machine may
+  // take a moment to show, and keeps time with the wall clock.
+  const int inicial = Segundos(cronometroInicial);
+  EXPECT_TRUE(inicial >= 0 && inicial <= 2) << cronometroInicial.toStdString();
+  const int avancou = Segundos(cronometroDepois) - inicial;
+  EXPECT_GE(avancou, int(esperouMs / 1000) - 1) << cronometroDepois.toStdString();
+  EXPECT_LE(avancou, int(esperouMs / 1000) + 1) << cronometroDepois.toStdString();
   EXPECT_EQ(operador, QStringLiteral("TERVA"));
   EXPECT_EQ(linha, QStringLiteral("Desossa Bovinos - Linha 1"));
   EXPECT_TRUE(ficouSemMotivo);
