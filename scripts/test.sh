@@ -11,7 +11,9 @@ bash "$here/build.sh"
 bash "$here/db.sh" start
 DEBONING_TEST_TEMPLATE=$(bash "$here/db.sh" template | tail -n1)
 export DEBONING_TEST_TEMPLATE
-(cd "$DEBONING_BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
+# Twice as many tests as cores: most of a screen or device test is waiting
+# on timers, frames and other processes, and the cores sat half idle.
+(cd "$DEBONING_BUILD" && ctest --output-on-failure -j "$(($(nproc) * 2))" "$@")
 # The Debian package, installed here and run on the demo database.
 bash "$here/package.sh" --install
 # A short pass of every fuzz target; the long campaign is scripts/fuzz.sh.
