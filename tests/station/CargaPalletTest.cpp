@@ -230,7 +230,7 @@ TEST_F(CargaPallet, APrintFailureInTheMiddleOfTheLoadLeavesNothingOfIt) {
             3)
       << "the boxes stay on their pallet, in stock";
   EXPECT_TRUE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
-  EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts")).toInt(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt(), 0);
 }
 
 TEST_F(CargaPallet, TwoStationsReadingOnePalletConsumeItOnce) {
