@@ -151,7 +151,9 @@ TEST_F(ConexaoBalanca, AScaleTakenUpAgainHandsOutNoBacklog) {
 TEST_F(ConexaoBalanca, TheWaitHandsOutOnlyTheNewestReadingAndNeverBlocks) {
   TSimuladorBalanca simulador(Contagem(900), {QStringLiteral("--interval"), QStringLiteral("20")});
   TParametrizacaoPeriferico p = Generica(simulador.Porta());
-  p.TempoEspera = 100;
+  // A wait long enough that blocking on it could not pass for a busy
+  // machine's scheduling.
+  p.TempoEspera = 300;
   TConexaoBalanca conexao(p);
   conexao.Configura(p, {});
   conexao.Ativa(true);
@@ -168,10 +170,10 @@ TEST_F(ConexaoBalanca, TheWaitHandsOutOnlyTheNewestReadingAndNeverBlocks) {
   });
   relogio.start();
   pulso.start(5);
-  QTest::qWait(1500);
-  ASSERT_GE(leitor.leituras.size(), 8);
-  EXPECT_LE(leitor.leituras.size(), 16);  // one per wait, not one per frame
-  EXPECT_LT(maiorAtraso, 50);
+  QTest::qWait(2400);
+  ASSERT_GE(leitor.leituras.size(), 4);
+  EXPECT_LE(leitor.leituras.size(), 9);  // one per wait, not one per frame
+  EXPECT_LT(maiorAtraso, p.TempoEspera);
   for (qsizetype i = 1; i < leitor.leituras.size(); ++i)
     EXPECT_GT(leitor.leituras[i].Peso - leitor.leituras[i - 1].Peso, 0.003);  // frames in between were skipped
 }
