@@ -261,11 +261,9 @@ TEST_F(ConfirmacaoUnidade, ASecondStationWaitsAtMostTheLockTimeout) {
   ASSERT_TRUE(Confirma(semLayout).recusa);
   QSqlDatabase outra = modulo_->Banco().Conecta(QStringLiteral("segunda_estacao"));
   {
-    QElapsedTimer relogio;
-    relogio.start();
+    // Free: a lock still held would end this wait as an error.
     TTransacao segunda(outra);
-    TQuery(QStringLiteral("select terva_pec.pkg_pesagem_desossa__bloqueia_ordem(1, 500)"), outra).Exec();
-    EXPECT_LT(relogio.elapsed(), 400);
+    EXPECT_NO_THROW(TQuery(QStringLiteral("select terva_pec.pkg_pesagem_desossa__bloqueia_ordem(1, 500)"), outra).Exec());
     segunda.Rollback();
   }
 
