@@ -383,4 +383,21 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
               71.605, 1e-9);
 }
 
+// Pallet 1 is dismantled by the first reading of one of its boxes: a box of
+// it read and recorded on its own leaves the pallet dismantled, its other
+// boxes free of it.
+TEST_F(LeitorNaTela, ABoxOfAnAutomaticallyDismantledPalletTakesItApart) {
+  Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  DigitaEtiqueta(tela, QStringLiteral("00000201"));
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(221) == 1; }, 15000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 1")).isNull());
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 1")).toInt(), 0);
+}
+
 }  // namespace
