@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -398,6 +399,49 @@ TEST_F(LeitorNaTela, ABoxOfAnAutomaticallyDismantledPalletTakesItApart) {
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 1")).isNull());
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 1")).toInt(), 0);
+}
+
+// The grouped label of Retalho Bovino read through the serial reader in
+// "Leitor e Balança": the weighing opens for the scale, and F5 cuts the
+// piece on the scale out of the label's first box, leaving the rest of that
+// box in stock.
+TEST_F(LeitorNaTela, AGroupedLabelOpensTheWeighingAndF5CutsThePieceOutOfItsBoxes) {
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1;"
+                     "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) "
+                     "select 1, codigo_material from terva_ven.produto where sequencial_produto = 301"));
+  TSimulador& leitor = LeitorSerial();
+  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
+                             Quadro(20, true), Quadro(20, true), Quadro(20, true)},
+                            {QStringLiteral("--interval"), QStringLiteral("40")});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
+  tela.CheckBox1->setChecked(false);  // confirmed by F5
+
+  leitor.Processo().write("OP00000000100003001\n");
+  ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(tela.Edit3->text(), QStringLiteral("3001"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 10000)) << tela.Label22->text().toStdString();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  const QString daCaixa231 = QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_lote_entrada = 231");
+  ASSERT_TRUE(EsperaAte([&] { return Valor(daCaixa231).toInt() == 0; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  QSqlQuery q(modulo_->Host());
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "select round(d.peso * 1000)::bigint, d.etiqueta_rastreabilidade = l.numero_caixa, "
+      "       (select round(r.peso * 1000)::bigint from terva_pcp.lote_entrada r where r.sequencial_produto = 301 "
+      "         and r.id_lote_entrada >= 1000 and r.cancelado = 0) "
+      "  from terva_pec.pesagem_desossa d join terva_pcp.lote_entrada l on l.id_lote_entrada = d.id_lote_entrada "
+      " where l.sequencial_produto = 301")));
+  ASSERT_TRUE(q.next()) << "the piece weighed against the box cut for it";
+  EXPECT_GT(q.value(0).toLongLong(), 0);
+  EXPECT_TRUE(q.value(1).toBool()) << "its label names the box cut";
+  EXPECT_EQ(q.value(0).toLongLong() + q.value(2).toLongLong(), 18300) << "the rest of the box stays in stock";
+  EXPECT_FALSE(q.next());
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
