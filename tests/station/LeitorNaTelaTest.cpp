@@ -51,13 +51,31 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     for (int i = 0; i < vezes; ++i)
       dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(QDialog::Accepted); });
   }
+  // "Leitor e Balança" with the serial reader and F5 to confirm; the scale
+  // empties, then a piece settles at 20 kg gross.
+  TF_PesagemDesossaDetalhe& AbreLeitorBalancaComPeca(const QString& maisPlanta = {}) {
+    Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                       "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1;") +
+        maisPlanta);
+    LeitorSerial();
+    balanca_ = std::make_unique<TSimuladorBalanca>(
+        QStringList{Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
+                    Quadro(20, true), Quadro(20, true), Quadro(20, true)},
+        QStringList{QStringLiteral("--interval"), QStringLiteral("40")});
+    impressora_ = Impressora();
+    TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca_->Porta());
+    EsperaAte([&] { return tela.ComPortLeitor->Aberto(); });
+    tela.CheckBox1->setChecked(false);
+    return tela;
+  }
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
   }
 
- private:
   QTemporaryDir pastaLeitor_;
   std::unique_ptr<TSimulador> leitor_;
+  std::unique_ptr<TSimuladorBalanca> balanca_;
+  std::unique_ptr<TSimulador> impressora_;
 };
 
 TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
@@ -171,22 +189,14 @@ TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
 // steady piece free F5, which records the piece against the label's box and
 // consumes the box. The same piece resting on the scale is not recorded twice.
 TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsItsBox) {
-  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
-                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
-  TSimulador& leitor = LeitorSerial();
   // Contra-filé weighs up to 9.306 kg a piece: 20 kg gross with the
   // station's 12.5 kg of tares is a piece of 7.5 kg, within its limits.
-  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
-                             Quadro(20, true), Quadro(20, true), Quadro(20, true)},
-                            {QStringLiteral("--interval"), QStringLiteral("40")});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorBalancaComPeca();
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
-  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
-  tela.CheckBox1->setChecked(false);  // confirmed by F5
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
   EXPECT_FALSE(tela.ciclo.captura.Pesando);
 
-  leitor.Processo().write("00000101\n");
+  leitor_->Processo().write("00000101\n");
   ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.Edit3->text(), QStringLiteral("2002"));
@@ -406,21 +416,13 @@ TEST_F(LeitorNaTela, ABoxOfAnAutomaticallyDismantledPalletTakesItApart) {
 // piece on the scale out of the label's first box, leaving the rest of that
 // box in stock.
 TEST_F(LeitorNaTela, AGroupedLabelOpensTheWeighingAndF5CutsThePieceOutOfItsBoxes) {
-  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
-                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1;"
-                     "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) "
-                     "select 1, codigo_material from terva_ven.produto where sequencial_produto = 301"));
-  TSimulador& leitor = LeitorSerial();
-  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
-                             Quadro(20, true), Quadro(20, true), Quadro(20, true)},
-                            {QStringLiteral("--interval"), QStringLiteral("40")});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorBalancaComPeca(QStringLiteral(
+      "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) "
+      "select 1, codigo_material from terva_ven.produto where sequencial_produto = 301"));
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
-  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
-  tela.CheckBox1->setChecked(false);  // confirmed by F5
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
 
-  leitor.Processo().write("OP00000000100003001\n");
+  leitor_->Processo().write("OP00000000100003001\n");
   ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.Edit3->text(), QStringLiteral("3001"));
