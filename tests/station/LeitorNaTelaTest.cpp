@@ -68,6 +68,15 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     tela.CheckBox1->setChecked(false);
     return tela;
   }
+  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
+  // table 1, and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
+    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+    Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+    balanca_ = std::make_unique<TSimuladorBalanca>(QStringList{Quadro(0, true)});
+    impressora_ = Impressora();
+    return AbreAtiva(balanca_->Porta());
+  }
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
   }
@@ -351,11 +360,7 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
 // pallet's boxes are all recorded with their labels and the pallet
 // dismantled; the other kinds are refused in words and record nothing.
 TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
-  Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTecladoPicanha();
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
   const struct {
     const char* codigo;
@@ -398,11 +403,7 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
 // it read and recorded on its own leaves the pallet dismantled, its other
 // boxes free of it.
 TEST_F(LeitorNaTela, ABoxOfAnAutomaticallyDismantledPalletTakesItApart) {
-  Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTecladoPicanha();
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
   DigitaEtiqueta(tela, QStringLiteral("00000201"));
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(221) == 1; }, 15000))
