@@ -7,7 +7,10 @@
 # before and after the block, before the labels are built, before and after
 # PREPARE TRANSACTION, after the printer took the label and before COMMIT
 # PREPARED, after the commit), each at successive weighings of a station
-# (plain and quartered weighings alternate); a kill after the label and
+# (plain and quartered weighings alternate), every other one a station
+# weighing rail pallets as loads of three boxes, the same recording path
+# (a load's pieces, all its labels, its pallet dismantled); a kill between
+# the boxes of a load; a kill after the label and
 # another during the recovery that follows it; kills at random times of a
 # running station; kills while the printer stalls (mid-label); and printers
 # that drop the connection mid-label. A killed station is started again, and
@@ -55,9 +58,13 @@ roda() {  # roda LABEL [env...] -- [station-load options...]
 
 vez=1
 while [ "$execucoes" -lt "$total" ]; do
-  for ponto in "${pontos[@]}"; do
+  for i in "${!pontos[@]}"; do
+    ponto=${pontos[$i]}
     [ "$execucoes" -ge "$total" ] && break
-    roda "$ponto:$vez" DEBONING_KILL_AT="$ponto:$vez" -- --weighings $((vez + 1)) --interval 10
+    pallets=()
+    if (( (i + vez) % 2 == 0 )); then pallets=(--pallet-stations 1); fi
+    roda "$ponto:$vez${pallets:+ (pallet)}" DEBONING_KILL_AT="$ponto:$vez" -- --weighings $((vez + 1)) --interval 10 \
+      "${pallets[@]}"
   done
   [ "$execucoes" -ge "$total" ] && break
   # A kill after the label, then another during the recovery at the next start.
@@ -73,6 +80,9 @@ while [ "$execucoes" -lt "$total" ]; do
   # A printer that drops mid-label, and a kill on top.
   roda "drop" X=1 -- --weighings 6 --interval 10 --printer-fault drop-after=$((RANDOM % 30 + 1)) \
     --kill-after-ms $((RANDOM % 200 + 20))
+  [ "$execucoes" -ge "$total" ] && break
+  # A kill between two boxes of a pallet's load: one box written, the next not.
+  roda "pallet-meio:$vez" DEBONING_KILL_AT="antes-bloco:$((vez + 1))" -- --weighings 2 --interval 10 --pallet-stations 1
   vez=$((vez + 1))
 done
 echo "$ultimo" | sed -n '/^\[/,$p'

@@ -1,5 +1,8 @@
 #include "station/CargaPallet.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "station/ConfirmacaoPesagem.h"
 #include "station/DivisaoCarga.h"
 
@@ -10,6 +13,10 @@ const QString MSG_GANCHEIRA_LEITOR =
 const QString MSG_AGRUPADO_LEITOR_BALANCA = QStringLiteral(
     "É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de Produtos Agrupados por Lote! ");
 const QString MSG_PALLET_NAO_ENCONTRADO = QStringLiteral("Pallet não Encontrado!");
+const QString MSG_AGRUPADO_SEM_ETIQUETAS =
+    QStringLiteral("Não Existe(m) mais Etiqueta(s) para ser(em) lida(s) nesta O.P. Por favor verifique!");
+const QString MSG_AGRUPADO_MENOR =
+    QStringLiteral("O Peso da Etiqueta informada é menor do que o peso informadado na pesagem!");
 const QString MSG_PALLET_CONSUMIDO = QStringLiteral(
     "Caixas desta leitura foram consumidas por outra estação enquanto era pesada! Nada foi gravado. "
     "Leia a etiqueta novamente.");
@@ -42,6 +49,25 @@ QString ForaDaFamilia(const QVector<TCaixaPallet>& caixas) {
 
 }  // namespace
 
+void desmontarPallet(double idPallet, QSqlDatabase db) {
+  TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID_PALLET, 1)"), db)
+      .Reutiliza()
+      .Bind(QStringLiteral("ID_PALLET"), idPallet)
+      .Exec();
+}
+
+bool TLeituraPallet::DesmontaAutomatico(const TLoteEntrada& caixa) {
+  if (caixa.desmontar_automatico != 1 || caixa.id_pallet == 0) return false;
+  desmontarPallet(caixa.id_pallet, db_);
+  return true;
+}
+
+QString TLeituraPallet::BloqueioPallet(const QVector<TCaixaPallet>& caixas) {
+  QList<double> ids;
+  for (const TCaixaPallet& c : caixas) ids << c.id_lote_entrada;
+  return TValidacaoEtiqueta(db_).BloqueioPallet(ids);
+}
+
 bool TLeituraPallet::PalletTendal(double idPallet, int caixas) {
   TQuery q(Q_ValidaPalletTendal, db_);
   q.Bind(QStringLiteral("id_pallet"), idPallet);
@@ -59,6 +85,10 @@ TLeituraCarga TLeituraPallet::LePallet(const TCodigoRastreabilidade& codigo, con
   if (e.modo == TModoEntrada::LeitorBalanca) {
     if (carga.caixas.isEmpty()) return Recusada(MSG_PALLET_NAO_ENCONTRADO, 20);
     if (PalletTendal(idPallet, int(carga.caixas.size()))) {
+      // Its boxes are not checked one by one for a block as a box label's
+      // are: a blocked box refuses the whole pallet here, and again at its
+      // weighing.
+      if (carga.caixas.first().bloqueado == 1) return Recusada(BloqueioPallet(carga.caixas), 20);
       carga.tipo = TTipoCarga::PalletTendal;
       return {std::nullopt, carga};
     }
@@ -104,6 +134,8 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
   TCaixasValidadas r;
   TValidacaoEtiqueta validacao(db_);
   QList<qint64> pesos;
+  QList<double> ids;
+  bool bloqueada = false;  // a box blocked since the pallet was read
   for (const TCaixaPallet& c : carga.caixas) {
     TEntradaValidacao caixa = e;
     caixa.CodBarra = c.numero_caixa;
@@ -119,9 +151,16 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
       return r;
     }
     const TLoteEntrada& lote = v.caixa.lote;
+    bloqueada = bloqueada || lote.bloqueado == 1;
+    ids << lote.id_lote_entrada;
     if (r.codigoProduto.isEmpty()) r.codigoProduto = lote.codigo_produto;
     r.caixas << TCaixaCarga{lote.id_lote_entrada, lote.numero_caixa, lote.sequencial_produto, lote.peso};
     pesos << Gramas(lote.peso);
+  }
+  if (carga.tipo == TTipoCarga::PalletTendal && bloqueada) {
+    r.recusa = Recusa(validacao.BloqueioPallet(ids), 20);
+    r.caixas.clear();
+    return r;
   }
   const TDivisaoCarga divisao = pesoCarga ? DividePesoCarga(pesos, *pesoCarga) : TDivisaoCarga{pesos, {}, false};
   std::optional<int> semPeso = divisao.caixaSemPeso;
@@ -139,5 +178,70 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
     return r;
   }
   for (int i = 0; i < r.caixas.size(); ++i) r.caixas[i].peso = double(divisao.partes.at(i)) / 1000.0;
+  return r;
+}
+
+TLeituraCarga TLeituraPallet::LeAgrupado(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e,
+                                         double idRastreioOrigem) {
+  if (e.modo != TModoEntrada::LeitorBalanca) return Recusada(MSG_AGRUPADO_LEITOR_BALANCA, 20);
+  if (codigo.Recusado()) return Recusada(codigo.erro, 20);
+  // Cutting a quantity out of a reception's items is not built on this
+  // station: a reception's grouped label is refused as unreadable.
+  if (codigo.tipo != TTipoCodigo::AgrupadoOrdem) return {TRecusaEtiqueta{MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel}, {}};
+  TCarga carga;
+  carga.tipo = TTipoCarga::Agrupado;
+  carga.codigo = codigo.CodBarra;
+  carga.caixas = PalletAgrupadoPorLote(codigo, idRastreioOrigem, db_);
+  if (carga.caixas.isEmpty()) return Recusada(MSG_PALLET_NAO_ENCONTRADO, 20);
+  if (Gramas(carga.caixas.first().peso_total) <= 0) return Recusada(MSG_AGRUPADO_SEM_ETIQUETAS, 20);
+  return {std::nullopt, carga};
+}
+
+TCaixasValidadas TLeituraPallet::ValidaAgrupado(const TCarga& carga, const TEntradaValidacao& e, qint64 quantidade) {
+  TCaixasValidadas r;
+  if (quantidade <= 0) {
+    r.recusa = Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20);
+    return r;
+  }
+  QList<qint64> pesos;
+  for (const TCaixaPallet& c : carga.caixas) pesos << Gramas(c.peso);
+  const TCorteAgrupado corte = CortaAgrupado(pesos, quantidade);
+  if (corte.insuficiente) {
+    r.recusa = Recusa(MSG_AGRUPADO_MENOR, 16);
+    return r;
+  }
+  TValidacaoEtiqueta validacao(db_);
+  QHash<double, qint64> usadoDoPallet;
+  TCaixaCarga pesada;
+  for (int i : corte.caixas) {
+    const TCaixaPallet& c = carga.caixas.at(i);
+    TEntradaValidacao caixa = e;
+    caixa.CodBarra = c.numero_caixa;
+    caixa.lendoPallet = true;
+    const TVereditoEtiqueta v = validacao.validarEtiqueta(caixa);
+    if (v.recusa) {
+      r.recusa = v.recusa;
+      r.cortadas.clear();
+      r.palletsDesmontar.clear();
+      return r;
+    }
+    const TLoteEntrada& lote = v.caixa.lote;
+    if (r.codigoProduto.isEmpty()) r.codigoProduto = lote.codigo_produto;
+    // The box cut takes after the newest box used.
+    pesada = TCaixaCarga{lote.id_lote_entrada, lote.numero_caixa, lote.sequencial_produto, double(quantidade) / 1000.0};
+    r.cortadas << lote.id_lote_entrada;
+    if (c.id_pallet != 0 && (usadoDoPallet[c.id_pallet] += pesos.at(i)) >= Gramas(c.peso_total_pallet))
+      r.palletsDesmontar << c.id_pallet;
+  }
+  if (corte.inteira) {
+    // One box weighs exactly the quantity: it is weighed as it stands.
+    r.cortadas.clear();
+    r.palletsDesmontar.clear();
+  } else {
+    std::sort(r.cortadas.begin(), r.cortadas.end());
+    pesada.idLoteEntrada = 0;  // the box is numbered when it is cut
+    pesada.numeroCaixa.clear();
+  }
+  r.caixas << pesada;
   return r;
 }

@@ -22,6 +22,7 @@ enum class TTipoCarga {
   Pallet,        // 'P' of ordinary boxes, read in "Leitor": each box with its label weight
   PalletTendal,  // 'P' of rail boxes in "Leitor e Balança": the scale's weight shared over the boxes
   Gancheira,     // 'G' in "Leitor": each box of the rack with its label weight
+  Agrupado,      // "OP" in "Leitor e Balança": the scale's weight cut out of the label's boxes
 };
 
 struct TCarga {
@@ -29,7 +30,7 @@ struct TCarga {
   QString codigo;       // the label read
   double idPallet = 0;  // dismantled in the recording's transaction (0: none)
   QVector<TCaixaPallet> caixas;
-  bool EsperaBalanca() const { return tipo == TTipoCarga::PalletTendal; }
+  bool EsperaBalanca() const { return tipo == TTipoCarga::PalletTendal || tipo == TTipoCarga::Agrupado; }
 };
 
 // The outcome of a reading: the load, or the refusal shown with the error
@@ -44,6 +45,10 @@ struct TCaixasValidadas {
   std::optional<TRecusaEtiqueta> recusa;
   QList<TCaixaCarga> caixas;
   QString codigoProduto;  // the first box's product, for the screen's product field
+  // A grouped label's boxes the weighed box is cut from (none when one box
+  // weighs exactly the quantity), and the pallets the cut uses up.
+  QList<double> cortadas;
+  QList<double> palletsDesmontar;
 };
 
 // The operator's texts of the load readings.
@@ -52,6 +57,12 @@ extern const QString MSG_GANCHEIRA_LEITOR;
 extern const QString MSG_AGRUPADO_LEITOR_BALANCA;
 extern const QString MSG_PALLET_NAO_ENCONTRADO;
 extern const QString MSG_PALLET_CONSUMIDO;
+extern const QString MSG_AGRUPADO_SEM_ETIQUETAS;
+extern const QString MSG_AGRUPADO_MENOR;
+
+// desmontarPallet: the pallet's boxes leave it and it is dated dismantled,
+// in the caller's transaction when one is open.
+void desmontarPallet(double idPallet, QSqlDatabase db = DataBase());
 
 class TLeituraPallet {
  public:
@@ -66,6 +77,14 @@ class TLeituraPallet {
   // A 'G' label in "Leitor": the rack's boxes, each weighed with its label.
   TLeituraCarga LeGancheira(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e);
 
+  // A grouped label ("OP") in "Leitor e Balança": its live boxes, in the
+  // order a weighed quantity uses them, restricted to the order's trace.
+  TLeituraCarga LeAgrupado(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e, double idRastreioOrigem);
+  // The boxes a weighed quantity (grams) uses up, each validated as a
+  // pallet box: the one box of exactly that weight, or the box cut out of
+  // them at the recording, with the pallets it uses up.
+  TCaixasValidadas ValidaAgrupado(const TCarga& carga, const TEntradaValidacao& e, qint64 quantidade);
+
   // Every box validated as a pallet box (the first refusal stops), with the
   // weight it records: `pesoCarga` (grams) shared over the label weights, or
   // each box's label weight when none is given.
@@ -73,7 +92,12 @@ class TLeituraPallet {
 
   // All boxes of the pallet belong to rail products.
   bool PalletTendal(double idPallet, int caixas);
+  // A box read and accepted whose pallet is dismantled by the first reading
+  // of one of its boxes: the pallet is dismantled now. A refused box leaves
+  // its pallet as it was.
+  bool DesmontaAutomatico(const TLoteEntrada& caixa);
 
  private:
+  QString BloqueioPallet(const QVector<TCaixaPallet>& caixas);
   QSqlDatabase db_;
 };

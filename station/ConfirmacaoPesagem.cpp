@@ -478,7 +478,8 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConf
   }
 }
 
-TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfirmacao& e, double idPalletDesmontar) {
+TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfirmacao& e,
+                                                         const QList<double>& palletsDesmontar, bool limitesPorCaixa) {
   TResultadoConfirmacao r;
   const TLeiturasDaConfirmacao lidas(*this, {.ordem = e.idOrdemProducao, .codigo = e.codigoProduto});
   std::optional<TDadosEtiquetaDestino> destino;
@@ -495,18 +496,16 @@ TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfi
   double pesoCarga = 0;
   for (const TCaixaCarga& caixa : e.pesagem.carga) {
     pesoCarga += caixa.peso;
-    if ((r.recusa = AvaliaPeso(modo, 1, caixa.peso, r.limites))) {
+    if (limitesPorCaixa && (r.recusa = AvaliaPeso(modo, 1, caixa.peso, r.limites))) {
       r.fechaPesagem = true;
       r.mensagemLog = Mensagem(0, e.numeroCarcaca, caixa.peso, true);
       r.reiniciaCiclo = true;
       return r;
     }
   }
-  auto desmonta = [this, idPalletDesmontar] {
-    if (idPalletDesmontar == 0) return;
-    TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID_PALLET, 1)"), db_)
-        .Bind(QStringLiteral("ID_PALLET"), idPalletDesmontar)
-        .Exec();
+  auto desmonta = [this, palletsDesmontar] {
+    for (double idPallet : palletsDesmontar)
+      if (idPallet != 0) desmontarPallet(idPallet, db_);
   };
   Grava(e, r, int(e.pesagem.carga.size()), pesoCarga, destino, desmonta);
   if (r.recusa && r.pecas.isEmpty()) r.desligaPesando = true;

@@ -209,11 +209,15 @@ class TConfirmacaoPesagem {
   // A load read from one label (`e.pesagem.carga`, every box with the
   // weight it records): the label layouts, the reading's age when the scale
   // gave the weight, each box's weight within the product's limits (decided
-  // here, before anything is written), then one recording of every box, the
-  // pallet `idPalletDesmontar` dismantled in the same transaction (0: none),
+  // here, before anything is written; a grouped label's quantity has no
+  // limits), then one recording of every box, the pallets
+  // `palletsDesmontar` dismantled in the same transaction,
   // all labels out before the one commit. Nothing of the load stays on a
-  // refusal, a box consumed meanwhile or a label that does not print.
-  TResultadoConfirmacao ConfirmaCarga(const TInstantaneoConfirmacao& e, double idPalletDesmontar);
+  // refusal, a box consumed meanwhile or a printer that took none of its
+  // labels; a label that failed after others went out leaves the load
+  // recorded, as it does a weighing's.
+  TResultadoConfirmacao ConfirmaCarga(const TInstantaneoConfirmacao& e, const QList<double>& palletsDesmontar,
+                                      bool limitesPorCaixa = true);
 
   // The one place where a reading too old to be recorded is refused; the
   // scale's freshness rule is set here by whoever knows the scale's bound.

@@ -470,14 +470,33 @@ void TGravacaoPesagem::BloqueiaEReserva(const TPesagemConfirmada& p, bool bloque
       .Exec();
 }
 
-std::optional<TRecusaGravacao> TGravacaoPesagem::ReservaCaixas(const TPesagemConfirmada& p) {
-  QStringList ids;
-  for (const TCaixaCarga& caixa : p.carga) ids << QString::number(caixa.idLoteEntrada, 'f', 0);
-  TQuery q(QStringLiteral("SELECT terva_pcp.pkg_pallet__reserva_caixas(string_to_array(:IDS, ',')::numeric[])"), db_);
-  q.Bind(QStringLiteral("IDS"), ids.join(QLatin1Char(',')));
-  if (q.Open() && q.Value(0).toInt() == 0) return std::nullopt;
+namespace {
+TRecusaGravacao CaixaConsumida() {
   return TRecusaGravacao{QStringLiteral("Esta caixa já foi consumida por outra pesagem! Realize a leitura de outra etiqueta."),
                          20, QStringLiteral("Etiqueta"), QStringLiteral("CONSUMIDA")};
+}
+}  // namespace
+
+std::optional<TRecusaGravacao> TGravacaoPesagem::ReservaCaixas(const TPesagemConfirmada& p) {
+  QList<double> ids = p.caixasCortadas;
+  if (ids.isEmpty())
+    for (const TCaixaCarga& caixa : p.carga) ids << caixa.idLoteEntrada;
+  TQuery q(QStringLiteral("SELECT terva_pcp.pkg_pallet__reserva_caixas(string_to_array(:IDS, ',')::numeric[])"), db_);
+  q.Bind(QStringLiteral("IDS"), Ids(ids));
+  if (q.Open() && q.Value(0).toInt() == 0) return std::nullopt;
+  return CaixaConsumida();
+}
+
+std::optional<TPesagemConfirmada> TGravacaoPesagem::CortaAgrupado(const TPesagemConfirmada& p) {
+  TQuery q(QStringLiteral("SELECT id_lote_entrada, numero_caixa FROM terva_pcp.pkg_lote_entrada__corta_agrupado("
+                          "string_to_array(:IDS, ',')::numeric[], :PESO)"),
+           db_);
+  q.Bind(QStringLiteral("IDS"), Ids(p.caixasCortadas)).Bind(QStringLiteral("PESO"), p.carga.first().peso);
+  if (!q.Open() || q.Value(0).isNull()) return std::nullopt;
+  TPesagemConfirmada cortada = p;
+  cortada.carga.first().idLoteEntrada = q.Value(0).toDouble();
+  cortada.carga.first().numeroCaixa = q.Value(1).toString();
+  return cortada;
 }
 
 TResultadoGravacao TGravacaoPesagem::Falha(const std::exception& e) const {
@@ -530,9 +549,11 @@ TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const
       if (!ordemDaSessao) BloqueiaOrdem(p.idOrdemProducao, false);
       if (std::optional<TRecusaGravacao> recusa = verificacao_()) return recusada(std::move(recusa));
     }
+    std::optional<TPesagemConfirmada> cortada;
     if (!p.carga.isEmpty())
       if (std::optional<TRecusaGravacao> recusa = ReservaCaixas(p)) return recusada(std::move(recusa));
-    resultado = escreve ? escreve() : GravaPecas(p);
+    if (!p.caixasCortadas.isEmpty() && !(cortada = CortaAgrupado(p))) return recusada(CaixaConsumida());
+    resultado = escreve ? escreve() : GravaPecas(cortada ? *cortada : p);
     // A load is kept whole or not at all.
     if (!p.carga.isEmpty() && resultado.recusa) return recusada(std::move(resultado.recusa));
     if (aposPecas_ && !resultado.recusa) aposPecas_();
@@ -578,12 +599,12 @@ TResultadoGravacao TGravacaoPesagem::GravaCom(const TPesagemConfirmada& p, const
       }
     return Falha(e);
   }
-  return Imprime(gid, etiquetas, std::move(resultado), transacao, !p.carga.isEmpty(), p.nomeTerminal);
+  return Imprime(gid, etiquetas, std::move(resultado), transacao, p.nomeTerminal);
 }
 
 TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QByteArray>& etiquetas,
                                              TResultadoGravacao resultado, std::optional<TTransacao>& transacao,
-                                             bool inteira, const QString& estacao) {
+                                             const QString& estacao) {
   if (aviso_) aviso_("imprimindo", resultado.pecas);
   QString falhaEnvio;
   // The labels from the one whose write failed after the printer took part
@@ -604,9 +625,10 @@ TResultadoGravacao TGravacaoPesagem::Imprime(const QString& gid, const QList<QBy
   }
   if (!incertas.isEmpty()) return ComSegundaVia(gid, incertas, falhaEnvio, std::move(resultado), transacao, estacao);
   try {
-    if (resultado.impresso.isEmpty() || (inteira && !falhaEnvio.isEmpty())) {
-      // No label went out (or a load lost one of its labels): nothing of
-      // the weighing stays.
+    if (resultado.impresso.isEmpty()) {
+      // No label went out: nothing of the weighing stays. Once one did, a
+      // box is labelled and its weighing stays, also for a load whose later
+      // label did not print: the operator is told not every label printed.
       if (gid.isEmpty())
         transacao->Rollback();
       else

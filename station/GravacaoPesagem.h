@@ -91,9 +91,15 @@ struct TPesagemConfirmada {
   QList<TPecaGancheira> resumoGancheira;  // one row per piece, or empty
 
   // A load: one piece per box, each with its own box, product and weight,
-  // recorded whole or not at all (a refusal or a label that does not print
-  // leaves nothing of it). Empty for an ordinary weighing.
+  // recorded whole or not at all: a refusal leaves nothing of it, and so does
+  // a printer that took none of its labels; once one label went out, the
+  // load stays, as a weighing whose later label failed does. Empty for an
+  // ordinary weighing.
   QList<TCaixaCarga> carga;
+  // A grouped label's boxes the load's one box is cut from: locked like a
+  // load's boxes, then replaced in the recording's transaction by a box of
+  // the load's weight (the load's box, numbered then) and one of what is left.
+  QList<double> caixasCortadas;
   int Pecas() const { return carga.isEmpty() ? quantidade : int(carga.size()); }
 };
 
@@ -257,11 +263,13 @@ class TGravacaoPesagem {
   // A load's boxes locked before its first piece; the refusal when one of
   // them is no longer there to be weighed.
   std::optional<TRecusaGravacao> ReservaCaixas(const TPesagemConfirmada& p);
+  // The load's box cut out of a grouped label's boxes; none when they are gone.
+  std::optional<TPesagemConfirmada> CortaAgrupado(const TPesagemConfirmada& p);
   TResultadoGravacao Falha(const std::exception& e) const;
   TResultadoGravacao GravaCom(const TPesagemConfirmada& p, const TEscrita& escreve);
   // Sends the labels of a prepared recording and settles it.
   TResultadoGravacao Imprime(const QString& gid, const QList<QByteArray>& etiquetas, TResultadoGravacao resultado,
-                             std::optional<TTransacao>& transacao, bool inteira, const QString& estacao);
+                             std::optional<TTransacao>& transacao, const QString& estacao);
   TResultadoGravacao ComSegundaVia(const QString& gid, const QByteArray& incertas, const QString& falhaEnvio,
                                    TResultadoGravacao resultado, std::optional<TTransacao>& transacao,
                                    const QString& estacao);

@@ -518,6 +518,9 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // A rail pallet waits for the scale: its boxes share the weight at F5.
   bool vLendoPalletTendal = false;
   void gravarPesagemPalletTendal(const QString& codigo, double peso);
+  // A grouped label waits for the scale: F5 cuts the weight out of its boxes.
+  bool vLendoPalletAgrupadoPorLote = false;
+  void gravarPesagemPalletAgrupadoPorLote(const QString& codigo, double peso);
 
  private:
   // The order says its labels are not read, or the raw-material lot is closed.
@@ -529,11 +532,14 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void processarEtiquetaQuarteio(const TCodigoRastreabilidade& codigo);
   // A load read in "Leitor": every box with its label weight, recorded at once.
   void GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas);
-  void ConfirmaCarga(const TCarga& carga, const QList<TCaixaCarga>& caixas);
+  void ConfirmaCarga(const TCarga& carga, const TCaixasValidadas& caixas);
+  // A rail pallet or a grouped label read: the weighing opens for the scale.
+  void AguardaBalancaDaCarga();
   void EncerraCarga();
   // The confirmation unit with the screen's rule on the scale reading's age.
   TConfirmacaoPesagem UnidadeConfirmacao();
   std::optional<TCarga> cdsPalletTendal;
+  std::optional<TCarga> cdsPalletAgrupadoPorLote;
 
   // ---- Carcass-quarter labels (TF_PesagemDesossaDetalheQuarteio.cpp) ----
  public:

@@ -60,8 +60,9 @@ void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
   if (parametroPeriferico.protocoloBalancaPrix == 1) lblAguardandoPesagem->hide();
   if (RecusaLeituraVelha()) return;
   v_erro = false;
-  if (vLendoPalletTendal) {
-    gravarPesagemPalletTendal(Edit6->text(), ciclo.captura.Peso_Gravar);
+  if (vLendoPalletTendal || vLendoPalletAgrupadoPorLote) {
+    if (vLendoPalletTendal) gravarPesagemPalletTendal(Edit6->text(), ciclo.captura.Peso_Gravar);
+    else gravarPesagemPalletAgrupadoPorLote(Edit6->text(), ciclo.captura.Peso_Gravar);
     PassosFinais();
     return;
   }

@@ -19,6 +19,7 @@
 #include "host/Log.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TF_PesagemDesossa.h"
+#include "station/CargaPallet.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaLeituraEtiqueta.h"
 
@@ -119,7 +120,9 @@ void TF_PesagemDesossaDetalhe::processarCodigoBarras() {
     case TTipoCodigo::Quarteio: processarEtiquetaQuarteio(codigo); return;
     case TTipoCodigo::Caixa: break;
   }
-  AplicaVeredito(TValidacaoEtiqueta(DataBase()).validarEtiquetaCaixa(EntradaValidacao()));
+  const TVereditoEtiqueta v = TValidacaoEtiqueta(DataBase()).validarEtiquetaCaixa(EntradaValidacao());
+  if (!v.recusa) TLeituraPallet(DataBase()).DesmontaAutomatico(v.caixa.lote);
+  AplicaVeredito(v);
 }
 
 TEntradaValidacao TF_PesagemDesossaDetalhe::EntradaValidacao() const {

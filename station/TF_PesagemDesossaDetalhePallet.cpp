@@ -83,8 +83,7 @@ void TF_PesagemDesossaDetalhe::lerPallet(const TCodigoRastreabilidade& codigo) {
     vLendoPalletTendal = true;
     Edit3->setText(lida.carga->caixas.first().codigo_produto);
     Edit3Exit();
-    HabilitaF1(true);
-    if (!ciclo.captura.Pesando) SpeedButton10Click();
+    AguardaBalancaDaCarga();
     return;
   }
   lendo_pallet = true;
@@ -94,14 +93,27 @@ void TF_PesagemDesossaDetalhe::lerPallet(const TCodigoRastreabilidade& codigo) {
 }
 
 void TF_PesagemDesossaDetalhe::lerPalletAgrupadoPorLote(const TCodigoRastreabilidade& codigo) {
-  if (forma_ != feLeitorBalanca) {
-    MostraRecusaEtiqueta({MSG_AGRUPADO_LEITOR_BALANCA, 20});
+  const TEntradaValidacao entrada = EntradaValidacao();
+  const TLeituraCarga lida = TLeituraPallet(DataBase()).LeAgrupado(codigo, entrada, entrada.idRecepcaoItemRastreado);
+  if (lida.recusa) {
+    MostraRecusaEtiqueta(*lida.recusa);
     return;
   }
-  // Cutting a weighed quantity out of a grouped set of boxes is not built
-  // on this station yet: nothing is read or recorded.
-  if (codigo.Recusado()) MostraRecusaEtiqueta({codigo.erro, 20});
-  else MostraRecusaEtiqueta({MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel});
+  // The scale gives the quantity; F5 cuts it out of the label's boxes.
+  cdsPalletAgrupadoPorLote = lida.carga;
+  vLendoPalletAgrupadoPorLote = true;
+  Edit3->setText(lida.carga->caixas.first().codigo_produto);
+  Edit3Exit();
+  // A grouped quantity is weighed without carriage or hook-rack tare.
+  tarasPesagem.DefineTaraCarretilha(0);
+  tarasPesagem.DefineTaraGancheira(0);
+  PintaTaras();
+  AguardaBalancaDaCarga();
+}
+
+void TF_PesagemDesossaDetalhe::AguardaBalancaDaCarga() {
+  HabilitaF1(true);
+  if (!ciclo.captura.Pesando) SpeedButton10Click();
 }
 
 void TF_PesagemDesossaDetalhe::GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas) {
@@ -111,38 +123,42 @@ void TF_PesagemDesossaDetalhe::GravaCargaLida(const TCarga& carga, const TCaixas
     LimpaDados();
     return;
   }
-  ConfirmaCarga(carga, caixas.caixas);
+  ConfirmaCarga(carga, caixas);
 }
 
-void TF_PesagemDesossaDetalhe::ConfirmaCarga(const TCarga& carga, const QList<TCaixaCarga>& caixas) {
+void TF_PesagemDesossaDetalhe::ConfirmaCarga(const TCarga& carga, const TCaixasValidadas& caixas) {
   TInstantaneoConfirmacao e = Instantaneo();
-  e.pesagem.carga = caixas;
+  e.pesagem.carga = caixas.caixas;
+  e.pesagem.caixasCortadas = caixas.cortadas;
   // The load's boxes are its labels: each piece carries its own.
   e.leituraEm.reset();
   if (carga.EsperaBalanca()) e.leituraEm = ultimaLeituraEm_;
-  Pinta(UnidadeConfirmacao().ConfirmaCarga(e, carga.idPallet), e);
+  const bool agrupado = carga.tipo == TTipoCarga::Agrupado;
+  Pinta(UnidadeConfirmacao().ConfirmaCarga(e, agrupado ? caixas.palletsDesmontar : QList<double>{carga.idPallet}, !agrupado),
+        e);
 }
 
 void TF_PesagemDesossaDetalhe::gravarPesagemPalletTendal(const QString&, double peso) {
-  if (!cdsPalletTendal) {
-    EncerraCarga();
-    return;
+  if (cdsPalletTendal) {
+    const TCarga carga = *cdsPalletTendal;
+    GravaCargaLida(carga, TLeituraPallet(DataBase()).Valida(carga, EntradaValidacao(), Gramas(peso)));
   }
-  const TCarga carga = *cdsPalletTendal;
-  const TCaixasValidadas caixas = TLeituraPallet(DataBase()).Valida(carga, EntradaValidacao(), Gramas(peso));
-  if (caixas.recusa) {
-    MostraRecusaEtiqueta(*caixas.recusa);
-    AtualizaGrids();
-    LimpaDados();
-  } else {
-    ConfirmaCarga(carga, caixas.caixas);
+  EncerraCarga();
+}
+
+void TF_PesagemDesossaDetalhe::gravarPesagemPalletAgrupadoPorLote(const QString&, double peso) {
+  if (cdsPalletAgrupadoPorLote) {
+    const TCarga carga = *cdsPalletAgrupadoPorLote;
+    GravaCargaLida(carga, TLeituraPallet(DataBase()).ValidaAgrupado(carga, EntradaValidacao(), Gramas(peso)));
   }
   EncerraCarga();
 }
 
 void TF_PesagemDesossaDetalhe::EncerraCarga() {
   vLendoPalletTendal = false;
+  vLendoPalletAgrupadoPorLote = false;
   vLendoPallet = false;
   cdsPalletTendal.reset();
+  cdsPalletAgrupadoPorLote.reset();
   Edit6->clear();
 }

@@ -32,7 +32,7 @@ const QString Q_HistoricoBloqueioLoteEntrada = QStringLiteral(R"(SELECT /*Q_Hist
          || coalesce(h.descricao_setor_industria, '') || '! Pelo motivo: ' || coalesce(h.codigo_motivo_bloqueio::text, '')
          || '-' || coalesce(h.descricao_motivo_bloqueio, '') || ' dentro deste Pallet! Verifique!' mensagem_erro_pallet
   FROM terva_pcp.v_hist_bloqueio_lote_entrada h
- WHERE h.id_lote_entrada = CAST(:ID_LOTE_ENTRADA AS numeric)
+ WHERE h.id_lote_entrada = ANY (string_to_array(:IDS_LOTE_ENTRADA, ',')::numeric[])
  ORDER BY h.data_bloqueio DESC
  LIMIT 1)");
 
@@ -349,11 +349,21 @@ std::optional<QString> TValidacaoEtiqueta::Validade(const TEntradaValidacao& e, 
 
 std::optional<QString> TValidacaoEtiqueta::Bloqueio(const TEntradaValidacao& e, const TLoteEntrada& lote) {
   if (lote.bloqueado != 1) return std::nullopt;
+  return TextoBloqueio({lote.id_lote_entrada}, e.lendoPallet);
+}
+
+QString TValidacaoEtiqueta::BloqueioPallet(const QList<double>& idsLoteEntrada) {
+  return TextoBloqueio(idsLoteEntrada, true);
+}
+
+QString TValidacaoEtiqueta::TextoBloqueio(const QList<double>& idsLoteEntrada, bool pallet) {
+  QStringList ids;
+  for (double id : idsLoteEntrada) ids << Numero(id);
   TQuery q(Q_HistoricoBloqueioLoteEntrada, db_);
-  if (!q.Bind(QStringLiteral("ID_LOTE_ENTRADA"), lote.id_lote_entrada).Open())
+  if (!q.Bind(QStringLiteral("IDS_LOTE_ENTRADA"), ids.join(QLatin1Char(','))).Open())
     return QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção dentro deste "
                           "Pallet! Verifique!");
-  return q.Value(e.lendoPallet ? 1 : 0).toString();
+  return q.Value(pallet ? 1 : 0).toString();
 }
 
 std::optional<QString> TValidacaoEtiqueta::RecepcaoFisica(const TEntradaValidacao& e, const TLoteEntrada& lote) {

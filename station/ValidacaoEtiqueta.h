@@ -169,6 +169,9 @@ class TValidacaoEtiqueta {
     std::optional<TRecusaEtiqueta> recusa;
   };
   TOrdemTendal localizarOrdemTendal(double codigoEmpresa);
+  // The refusal of a pallet holding a blocked box: the newest open block
+  // among the boxes, in the pallet's words.
+  QString BloqueioPallet(const QList<double>& idsLoteEntrada);
 
   std::optional<TRegistroAbateCaixa> RegistroAbate(double idCarcacaPesagem, std::optional<double> idLoteEntrada,
                                                    double banda);
@@ -188,6 +191,7 @@ class TValidacaoEtiqueta {
   bool Regras(const TEntradaValidacao& e, TValidador validador, TVereditoEtiqueta& v);
   bool Aceita(const TEntradaValidacao& e, TValidador validador, TVereditoEtiqueta& v);
   std::optional<QString> Bloqueio(const TEntradaValidacao& e, const TLoteEntrada& lote);
+  QString TextoBloqueio(const QList<double>& idsLoteEntrada, bool pallet);
   std::optional<QString> RecepcaoFisica(const TEntradaValidacao& e, const TLoteEntrada& lote);
   std::optional<QString> Validade(const TEntradaValidacao& e, const TLoteEntrada& lote);
   bool PesagemDaCaixa(double idLoteEntrada);

@@ -3,7 +3,8 @@
 // pseudo-terminal (a job ends after a quiet gap), and stores every job byte
 // for byte, one file per job. It can refuse connections, drop a connection
 // after N bytes, or stall (stop taking data), so every failure path of a
-// station's printer output can be exercised.
+// station's printer output can be exercised, also only after some jobs went
+// through whole (a printer that fails in the middle of a run of labels).
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +31,7 @@ enum class TModo { Normal, Recusa, Queda, Trava };
 struct TOpcoes {
   TModo modo = TModo::Normal;
   qint64 quedaApos = 0;
+  int tomadosAntes = 0;  // jobs taken whole before the failure starts (TCP)
   int intervaloPty = 300;
   QDir pasta;
   bool png = false;
@@ -72,11 +74,12 @@ class TImpressora : public QObject {
     socklen_t tam = sizeof endereco;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tam);
     // Refusing: the port is held but nobody listens, so connecting is refused.
-    if (opcoes_.modo != TModo::Recusa) {
+    if (!Falhando(TModo::Recusa)) {
       if (::listen(fd, 16) != 0) Falha(QStringLiteral("cannot listen: %1").arg(QString::fromLocal8Bit(strerror(errno))));
-      auto* notificador = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-      connect(notificador, &QSocketNotifier::activated, this, [this, fd] { Aceita(fd); });
+      ouvinte_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+      connect(ouvinte_, &QSocketNotifier::activated, this, [this, fd] { Aceita(fd); });
     }
+    servidor_ = fd;
     std::printf("tcp 127.0.0.1:%u\n", ntohs(endereco.sin_port));
   }
 
@@ -108,7 +111,7 @@ class TImpressora : public QObject {
     for (;;) {
       const int cliente = ::accept4(servidor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (cliente < 0) return;
-      if (opcoes_.modo == TModo::Trava) {
+      if (Falhando(TModo::Trava)) {
         parados_.append(cliente);  // held open, never read
         continue;
       }
@@ -120,7 +123,7 @@ class TImpressora : public QObject {
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n > 0) {
           trabalho->append(buffer, int(n));
-          if (opcoes_.modo != TModo::Queda || trabalho->size() < opcoes_.quedaApos) return;
+          if (!Falhando(TModo::Queda) || trabalho->size() < opcoes_.quedaApos) return;
           trabalho->truncate(opcoes_.quedaApos);
           // Drop: the connection is reset with part of the label unread.
           linger corte{1, 0};
@@ -129,10 +132,28 @@ class TImpressora : public QObject {
         notificador->setEnabled(false);
         notificador->deleteLater();
         // Stored before the close, so the sender's success means the file is there.
+        const bool inteiro = !Falhando(opcoes_.modo);
         GuardaTrabalho(*trabalho);
+        if (inteiro) TomouInteiro();
         ::close(cliente);
       });
     }
+  }
+
+  // The failure mode is in force: from the start, or once the jobs to take
+  // whole before it went through.
+  bool Falhando(TModo modo) const { return opcoes_.modo == modo && tomados_ >= opcoes_.tomadosAntes; }
+
+  // A refusing printer stops listening once its whole jobs are done: the
+  // sender of the job still closing has its answer already, the next
+  // connection is refused.
+  void TomouInteiro() {
+    ++tomados_;
+    if (!Falhando(TModo::Recusa) || servidor_ < 0) return;
+    delete ouvinte_;
+    ouvinte_ = nullptr;
+    ::close(servidor_);
+    servidor_ = -1;
   }
 
   void GuardaTrabalho(QByteArray& dados) {
@@ -168,6 +189,9 @@ class TImpressora : public QObject {
   QTimer fimPty_;
   QList<int> parados_;
   int trabalhos_;
+  int tomados_ = 0;
+  int servidor_ = -1;
+  QSocketNotifier* ouvinte_ = nullptr;
 };
 
 }  // namespace
@@ -184,7 +208,7 @@ int main(int argc, char** argv) {
       "Pseudo-terminal: a job ends after --gap ms without data.\n"
       "Failures: --refuse (TCP connections refused), --drop-after N (the connection is reset after N bytes; on "
       "the pseudo-terminal the line goes dead), --stall (data is never taken: a small TCP window, the "
-      "pseudo-terminal never read)."));
+      "pseudo-terminal never read). With --after N (TCP) the failure starts once N jobs were taken whole."));
   p.addHelpOption();
   p.addOptions({
       {QStringLiteral("tcp"), QStringLiteral("Listen on 127.0.0.1:PORT (0 picks a free port)."), QStringLiteral("port")},
@@ -197,6 +221,8 @@ int main(int argc, char** argv) {
       {QStringLiteral("refuse"), QStringLiteral("Refuse TCP connections.")},
       {QStringLiteral("drop-after"), QStringLiteral("Drop the connection after N bytes of a job."), QStringLiteral("n")},
       {QStringLiteral("stall"), QStringLiteral("Accept but never take any data.")},
+      {QStringLiteral("after"), QStringLiteral("The failure starts after N whole jobs (TCP only)."), QStringLiteral("n"),
+       QStringLiteral("0")},
       {QStringLiteral("png"), QStringLiteral("Also draw each ZPL job as DIR/job-NNNN.png (job-NNNN-K.png for a job of "
                                              "several labels) and print \"image PATH\" for each.")},
   });
@@ -218,6 +244,10 @@ int main(int argc, char** argv) {
     opcoes.quedaApos = p.value(QStringLiteral("drop-after")).toLongLong(&ok);
     if (!ok || opcoes.quedaApos < 0) Falha(QStringLiteral("--drop-after needs a whole number >= 0"));
   }
+  opcoes.tomadosAntes = p.value(QStringLiteral("after")).toInt(&ok);
+  if (!ok || opcoes.tomadosAntes < 0) Falha(QStringLiteral("--after needs a whole number >= 0"));
+  if (opcoes.tomadosAntes > 0 && (modos == 0 || p.isSet(QStringLiteral("pty"))))
+    Falha(QStringLiteral("--after goes with --refuse, --drop-after or --stall, over --tcp only"));
   if (!QDir().mkpath(p.value(QStringLiteral("dir")))) Falha(QStringLiteral("cannot create the folder %1").arg(p.value(QStringLiteral("dir"))));
   opcoes.pasta = QDir(p.value(QStringLiteral("dir")));
   opcoes.png = p.isSet(QStringLiteral("png"));

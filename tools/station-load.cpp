@@ -150,6 +150,19 @@ using TRelogio = std::chrono::steady_clock;
 // The run's rail pallets are numbered from here on (P5001, P5002, ...).
 constexpr int kPrimeiroPalletCarga = 5000;
 
+// The first of the run's rail pallets still on its stand: the stations of
+// a run walk the pallets from there (those an earlier, killed run left
+// unweighed first).
+int PrimeiroPalletPorPesar(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT coalesce(min(id_pallet), %1 + 1) FROM terva_pcp.pallet "
+                             "WHERE id_pallet > %1 AND data_desmontagem IS NULL")
+                  .arg(kPrimeiroPalletCarga)) ||
+      !q.next())
+    Falha(QStringLiteral("cannot read the run's pallets: %1").arg(q.lastError().text()));
+  return q.value(0).toInt();
+}
+
 // Round trips are counted over each station's first weighings: the trace
 // costs the station time of its own.
 constexpr int kAmostraIdas = 50;
@@ -259,6 +272,7 @@ class TEstacao {
     ExecutaSql(db_, QStringLiteral("select terva.pkg_terva__set_empresa(1)"));
     IniciaSimuladores();
     planta_ = LePlanta(db_);
+    if (o_.pallets) palletLido_ = PrimeiroPalletPorPesar(db_) - 1;
     porta_ = QStringLiteral("tcp://127.0.0.1:%1").arg(portaImpressora_);
     Recupera(db_, o_.numero, porta_, diario_);
     // The journal around the printer, and the moment the printer had taken the label.
@@ -399,7 +413,7 @@ class TEstacao {
     v.tipoLeitor = QStringLiteral("S");
     PreencheParametrosValidacao(v, db_);
     TLeituraPallet leitura(db_);
-    const QString codigo = QStringLiteral("P%1").arg(kPrimeiroPalletCarga + ++palletLido_);
+    const QString codigo = QStringLiteral("P%1").arg(++palletLido_);
     TResultadoConfirmacao r;
     const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(codigo), v, 0, QString());
     if (lida.recusa || !lida.carga) {
@@ -416,7 +430,7 @@ class TEstacao {
     e.peso.modo = TModoEntrada::LeitorBalanca;
     e.pesagem.formaEntrada = QLatin1Char('A');
     e.pesagem.carga = caixas.caixas;
-    return unidade_.ConfirmaCarga(e, lida.carga->idPallet);
+    return unidade_.ConfirmaCarga(e, {lida.carga->idPallet});
   }
 
   // Another station took the pallet first: found empty, a box already read
@@ -537,14 +551,17 @@ QString CopiaModelo(const QString& modelo) {
 }
 
 // The rail pallets the pallet stations read: `pallets` of three Traseiro
-// boxes of 60 kg each, and the run's own record of which box it put on which
-// pallet (the pallet's boxes leave it when it is dismantled).
+// boxes of 60 kg each, numbered after those of earlier runs on the same
+// database, and the runs' own record of which box they put on which pallet
+// (the pallet's boxes leave it when it is dismantled).
 void CriaPallets(const QString& banco, int pallets) {
   {
     QSqlDatabase db = Conecta(QStringLiteral("pallets"), banco, Superusuario());
-    ExecutaSql(db, QStringLiteral("CREATE TABLE public.carga_pallet_caixa (id_pallet numeric, id_lote_entrada numeric)"));
+    ExecutaSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS public.carga_pallet_caixa (id_pallet numeric, "
+                                  "id_lote_entrada numeric)"));
     ExecutaSql(db, QStringLiteral("INSERT INTO terva_pcp.pallet (id_pallet, codigo_empresa, desmontar_automatico, "
-                                  "data_montagem) SELECT %1 + n, 1, 0, localtimestamp FROM generate_series(1, %2) n")
+                                  "data_montagem) SELECT u.ultimo + n, 1, 0, localtimestamp FROM generate_series(1, %2) n, "
+                                  "(SELECT greatest(%1, max(id_pallet)) AS ultimo FROM terva_pcp.pallet) u")
                        .arg(kPrimeiroPalletCarga)
                        .arg(pallets));
     ExecutaSql(db, QStringLiteral(
@@ -556,19 +573,22 @@ void CriaPallets(const QString& banco, int pallets) {
         "SELECT 90000000 + n * 10 + k, '9' || lpad((n * 10 + k)::text, 7, '0'), 101, 60.000, 1, 1.200, 0, 0, 1, "
         "current_date - 1, current_date - 1, current_date + 14, localtimestamp, current_date - 1, 10, 103, '1234', "
         "100, 'ENP', 'P', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, %1 + n, 1, 1, 'CAMARA-01', 'TERVA' "
-        "FROM generate_series(1, %2) n, generate_series(1, 3) k")
-                       .arg(kPrimeiroPalletCarga)
-                       .arg(pallets));
+        "FROM (SELECT p.id_pallet - %1 AS n FROM terva_pcp.pallet p WHERE p.id_pallet > %1 "
+        "      AND NOT EXISTS (SELECT 1 FROM public.carga_pallet_caixa c WHERE c.id_pallet = p.id_pallet)) x, "
+        "generate_series(1, 3) k")
+                       .arg(kPrimeiroPalletCarga));
     ExecutaSql(db, QStringLiteral(
         "INSERT INTO terva_ven.conta_corrente_produto (sequencial_conta_corrente, id_lote_entrada, sequencial_produto, "
         "codigo_almoxarifado, codigo_tipo_movimentacao, especie, operacao, quantidade, quantidade2, data_saldo, "
         "data_digitacao, documento, historico, usuario, origem) "
         "SELECT l.id_lote_entrada, l.id_lote_entrada, l.sequencial_produto, l.codigo_almoxarifado, l.tipo_movimento, "
         "l.especie_movimento, 'E', l.peso, 1, l.data_producao, l.data_etiqueta, l.numero_caixa, 'CAIXA ' || l.numero_caixa, "
-        "'TERVA', 'PCP' FROM terva_pcp.lote_entrada l WHERE l.id_pallet > %1")
+        "'TERVA', 'PCP' FROM terva_pcp.lote_entrada l WHERE l.id_pallet > %1 "
+        "AND NOT EXISTS (SELECT 1 FROM public.carga_pallet_caixa c WHERE c.id_pallet = l.id_pallet)")
                        .arg(kPrimeiroPalletCarga));
-    ExecutaSql(db, QStringLiteral("INSERT INTO public.carga_pallet_caixa SELECT id_pallet, id_lote_entrada "
-                                  "FROM terva_pcp.lote_entrada WHERE id_pallet > %1")
+    ExecutaSql(db, QStringLiteral("INSERT INTO public.carga_pallet_caixa SELECT l.id_pallet, l.id_lote_entrada "
+                                  "FROM terva_pcp.lote_entrada l WHERE l.id_pallet > %1 "
+                                  "AND NOT EXISTS (SELECT 1 FROM public.carga_pallet_caixa c WHERE c.id_pallet = l.id_pallet)")
                        .arg(kPrimeiroPalletCarga));
   }
   QSqlDatabase::removeDatabase(QStringLiteral("pallets"));

@@ -1,17 +1,21 @@
 // Pallets and hook racks weighed as one load on the demo plant: the split of
 // a weighed load in grams, the readings of a pallet label, and the recording
 // of a whole load, kept whole or not at all (a box consumed by another
-// station, a printer that fails in the middle of the load).
+// station), and a printer that fails in the middle of the load.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "host/Query.h"
+#include "labels/PortaImpressora.h"
 #include "station/CargaPallet.h"
+#include "station/ConfirmacaoPesagem.h"
 #include "station/DivisaoCarga.h"
 #include "station/GravacaoPesagem.h"
 #include "tests/support/PesagemDemo.h"
+#include "tests/support/Simuladores.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -122,14 +126,10 @@ class CargaPallet : public ::testing::Test {
   }
 
   TResultadoGravacao Grava(const TPesagemConfirmada& p, const QString& porta, double idPallet,
-                           QSqlDatabase db = DataBase()) {
-    TSaidaEtiquetaPorta saida(QStringLiteral("file:") + porta);
+                           bool portaDeRede = false, QSqlDatabase db = DataBase()) {
+    TSaidaEtiquetaPorta saida(portaDeRede ? porta : QStringLiteral("file:") + porta);
     TGravacaoPesagem gravacao(saida, db);
-    gravacao.DefineAposPecas([&] {
-      TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID, 1)"), db)
-          .Bind(QStringLiteral("ID"), idPallet)
-          .Exec();
-    });
+    if (idPallet != 0) gravacao.DefineAposPecas([&] { desmontarPallet(idPallet, db); });
     return gravacao.Grava(p);
   }
 
@@ -189,6 +189,149 @@ TEST_F(CargaPallet, ARailPalletIsWeighedAsOneLoadSharedOverItsBoxes) {
   EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
 }
 
+// A rail pallet's boxes are not checked one by one for a block: a blocked
+// box refuses the whole pallet when it is read and when it is weighed, in the
+// pallet's words, and nothing of it is recorded.
+TEST_F(CargaPallet, ARailPalletWithABlockedBoxIsRefusedWhole) {
+  const QString bloqueia = QStringLiteral(
+      "update terva_pcp.lote_entrada set bloqueado = 1 where id_lote_entrada = 262; "
+      "insert into terva_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada, "
+      "codigo_motivo_bloqueio, codigo_setor, data_bloqueio, usuario_bloqueio) values (90, 262, 1, 1, localtimestamp, 'QA')");
+  const QString texto = QStringLiteral(
+      "Operação não permitida! Existem etiquetas bloqueadas pelo Setor: 1-Garantia da Qualidade! Pelo motivo: "
+      "1-Temperatura fora do padrão dentro deste Pallet! Verifique!");
+  for (const bool naBalanca : {false, true}) {
+    SCOPED_TRACE(naBalanca ? "blocked while the pallet waits for the scale" : "blocked before the pallet is read");
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("bloqueio"));
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    if (!naBalanca) TTestDatabase::Executa(admin, bloqueia);
+    const TLeituraCarga lida = leitura.LePallet(DecodificaCodigo(QStringLiteral("P4")), e, 0, QString());
+    std::optional<TRecusaEtiqueta> recusa = lida.recusa;
+    if (naBalanca) {
+      ASSERT_FALSE(lida.recusa) << lida.recusa->mensagem.toStdString();
+      TTestDatabase::Executa(admin, bloqueia);
+      const TCaixasValidadas caixas = leitura.Valida(*lida.carga, e, 61000);
+      EXPECT_TRUE(caixas.caixas.isEmpty());
+      recusa = caixas.recusa;
+    }
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->mensagem, texto);
+    EXPECT_EQ(PesagensDoPallet4(), 0);
+    admin.close();
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bloqueio"));
+  }
+}
+
+// The demo's grouped label of Retalho Bovino (production table 1): boxes of
+// 18.300, 19.120, 17.840, 20.050, 18.760 and 19.430 kg, used in that order.
+// The weighed quantity is cut out of the first boxes it needs: a box of the
+// quantity, consumed by the weighing, and one of the rest, left in stock with
+// its stock entry; a box of exactly the quantity is weighed as it stands.
+TEST_F(CargaPallet, AGroupedLabelIsCutByTheWeighedQuantity) {
+  struct Caso {
+    const char* nome;
+    qint64 gramas;
+    QList<int> usadas;  // ids of the boxes that leave the stock
+    std::optional<double> resto;  // the box of what is left, when one is made
+  };
+  const Caso casos[] = {
+      {"25 kg out of the first two boxes", 25000, {231, 232}, 12.420},
+      {"all of the first two boxes", 37420, {231, 232}, std::nullopt},
+      {"one box of exactly the quantity", 19120, {232}, std::nullopt},
+  };
+  const QString vivas = QStringLiteral(
+      "select count(*) from terva_pcp.lote_entrada where id_tabela_pcp = 1 and sequencial_produto = 301 and cancelado = 0");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    const TLeituraCarga lida = leitura.LeAgrupado(DecodificaCodigo(QStringLiteral("OP00000000100003001")), e, 0);
+    ASSERT_FALSE(lida.recusa) << lida.recusa->mensagem.toStdString();
+    ASSERT_EQ(lida.carga->caixas.size(), 6);
+    const TCaixasValidadas caixas = leitura.ValidaAgrupado(*lida.carga, e, c.gramas);
+    ASSERT_FALSE(caixas.recusa) << caixas.recusa->mensagem.toStdString();
+    ASSERT_EQ(caixas.caixas.size(), 1);
+
+    TPesagemConfirmada p = PesagemDemo(QLatin1Char('A'), 6, 301, 0);
+    p.carga = caixas.caixas;
+    p.caixasCortadas = caixas.cortadas;
+    const TResultadoGravacao r = Grava(p, porta_, 0);
+    ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+    ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+    ASSERT_EQ(r.pecas.size(), 1);
+
+    const QString pesagem = QString::number(r.pecas.first().idPesagemDesossa, 'f', 0);
+    EXPECT_EQ(Gramas(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_pesagem_desossa = ") +
+                           pesagem)
+                         .toDouble()),
+              c.gramas);
+    const double caixaPesada =
+        Valor(QStringLiteral("select id_lote_entrada from terva_pec.pesagem_desossa where id_pesagem_desossa = ") + pesagem)
+            .toDouble();
+    if (c.usadas.size() == 1) EXPECT_EQ(caixaPesada, c.usadas.first()) << "weighed as it stands";
+    else EXPECT_GE(caixaPesada, 1000) << "the box cut for the quantity";
+    EXPECT_EQ(
+        Gramas(Valor(QStringLiteral("select peso from terva_pcp.lote_entrada where id_lote_entrada = %1").arg(caixaPesada))
+                   .toDouble()),
+        c.gramas);
+    EXPECT_EQ(Valor(vivas).toInt(), 6 - int(c.usadas.size()) + (c.resto ? 1 : 0));
+    const QString resto = QStringLiteral(
+        "select l.peso, c.quantidade from terva_pcp.lote_entrada l left join terva_ven.conta_corrente_produto c "
+        "on c.id_lote_entrada = l.id_lote_entrada where l.id_lote_entrada >= 1000 and l.sequencial_produto = 301 "
+        "and l.cancelado = 0");
+    QSqlQuery q(modulo_->Host());
+    ASSERT_TRUE(q.exec(resto));
+    if (c.resto) {
+      ASSERT_TRUE(q.next()) << "the rest stays in stock";
+      EXPECT_DOUBLE_EQ(q.value(0).toDouble(), *c.resto);
+      EXPECT_DOUBLE_EQ(q.value(1).toDouble(), *c.resto) << "with its stock entry";
+    }
+    EXPECT_FALSE(q.next());
+  }
+}
+
+TEST_F(CargaPallet, AGroupedLabelRefusesWhatItCannotGive) {
+  TLeituraPallet leitura;
+  const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+  const TLeituraCarga lida = leitura.LeAgrupado(DecodificaCodigo(QStringLiteral("OP00000000100003001")), e, 0);
+  ASSERT_TRUE(lida.carga);
+  struct Caso {
+    const char* nome;
+    qint64 gramas;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"more than all its boxes", 113501, MSG_AGRUPADO_MENOR},
+      {"nothing on the scale", 0, QStringLiteral("O Peso deve ser maior que zero!")},
+  };
+  for (const Caso& c : casos) {
+    const TCaixasValidadas caixas = leitura.ValidaAgrupado(*lida.carga, e, c.gramas);
+    ASSERT_TRUE(caixas.recusa) << c.nome;
+    EXPECT_EQ(caixas.recusa->mensagem, c.mensagem) << c.nome;
+    EXPECT_TRUE(caixas.caixas.isEmpty()) << c.nome;
+  }
+  const struct {
+    const char* nome;
+    const char* codigo;
+    TModoEntrada modo;
+    QString mensagem;
+  } leituras[] = {
+      {"outside Leitor e Balança", "OP00000000100003001", TModoEntrada::Leitor, MSG_AGRUPADO_LEITOR_BALANCA},
+      {"no live box", "OP00000000200003001", TModoEntrada::LeitorBalanca, MSG_PALLET_NAO_ENCONTRADO},
+  };
+  for (const auto& c : leituras) {
+    const TLeituraCarga l = leitura.LeAgrupado(DecodificaCodigo(QString::fromLatin1(c.codigo)), Ordem15(c.modo), 0);
+    ASSERT_TRUE(l.recusa) << c.nome;
+    EXPECT_EQ(l.recusa->mensagem, c.mensagem) << c.nome;
+  }
+}
+
 TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
   TLeituraPallet leitura;
   struct Caso {
@@ -218,19 +361,68 @@ TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
   }
 }
 
-TEST_F(CargaPallet, APrintFailureInTheMiddleOfTheLoadLeavesNothingOfIt) {
-  const QList<TCaixaCarga> caixas = PalletP4Pesado(59500);
-  ASSERT_EQ(caixas.size(), 3);
-  const TResultadoGravacao r = Grava(Carga(caixas, QLatin1Char('A')), pasta_.filePath(QStringLiteral("sem/pasta/porta")), 4);
-  EXPECT_TRUE(r.Falhou());
-  EXPECT_TRUE(r.pecas.isEmpty());
-  EXPECT_EQ(PesagensDoPallet4(), 0);
-  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 4 and cancelado = 0"))
-                .toInt(),
-            3)
-      << "the boxes stay on their pallet, in stock";
-  EXPECT_TRUE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
-  EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt(), 0);
+// printer-sim over TCP takes the first labels of the load whole and then
+// fails. A printer that took none of them leaves nothing of the load; once a
+// label went out, its box is labelled and the load stays, as a weighing does:
+// a later label refused outright is only reported, one the printer took part
+// of is owed as a second copy (the journal says so, a station's start prints it).
+TEST_F(CargaPallet, APrinterFailingMidLoadKeepsTheLoadOnceALabelWentOut) {
+  struct Caso {
+    const char* nome;
+    QStringList falha;
+    int etiquetasInteiras;  // jobs the printer takes whole before it fails
+    bool fica;              // the load stays recorded
+    QString passoDiario;    // the journal's step afterwards ("" none left)
+  };
+  const Caso casos[] = {
+      {"refused from the first label", {QStringLiteral("--refuse")}, 0, false, {}},
+      {"refused after the first label", {QStringLiteral("--refuse"), QStringLiteral("--after"), QStringLiteral("1")}, 1,
+       true, QStringLiteral("P")},
+      {"dropped in the middle of the second label",
+       {QStringLiteral("--drop-after"), QStringLiteral("5"), QStringLiteral("--after"), QStringLiteral("1")}, 1, true,
+       QStringLiteral("R")},
+  };
+  DefineLimiteImpressoraMs(1500);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    modulo_.reset();  // a fresh plant for each case
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    const QString jobs = pasta_.filePath(QString::fromLatin1(c.nome));
+    TSimulador impressora(QStringLiteral("printer-sim"),
+                          QStringList{QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--dir"), jobs} +
+                              c.falha);
+    ASSERT_GT(impressora.Porta(), 0);
+    const QList<TCaixaCarga> caixas = PalletP4Pesado(59500);
+    ASSERT_EQ(caixas.size(), 3);
+
+    const TResultadoGravacao r =
+        Grava(Carga(caixas, QLatin1Char('A')), QStringLiteral("tcp://127.0.0.1:%1").arg(impressora.Porta()), 4, true);
+
+    EXPECT_EQ(QDir(jobs).entryList({QStringLiteral("job-*.prn")}).size(),
+              c.etiquetasInteiras + (c.passoDiario == QLatin1String("R") ? 2 : 0))
+        << "whole labels, plus the cut label and its second copy cut again";
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select coalesce(max(passo), '') from terva_pec.diario_impressao")).toString(),
+              c.passoDiario);
+    if (!c.fica) {
+      EXPECT_TRUE(r.Falhou());
+      EXPECT_TRUE(r.pecas.isEmpty());
+      EXPECT_EQ(PesagensDoPallet4(), 0);
+      EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 4 and cancelado = 0"))
+                    .toInt(),
+                3)
+          << "the boxes stay on their pallet, in stock";
+      EXPECT_TRUE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
+      continue;
+    }
+    ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+    ASSERT_TRUE(r.recusa);
+    EXPECT_TRUE(r.recusa->mensagem.startsWith(kEtiquetaIncompleta)) << r.recusa->mensagem.toStdString();
+    EXPECT_EQ(r.pecas.size(), 3);
+    EXPECT_EQ(PesagensDoPallet4(), 3);
+    EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 4")).isNull());
+  }
+  DefineLimiteImpressoraMs(10000);
 }
 
 TEST_F(CargaPallet, TwoStationsReadingOnePalletConsumeItOnce) {
@@ -244,7 +436,7 @@ TEST_F(CargaPallet, TwoStationsReadingOnePalletConsumeItOnce) {
   const TResultadoGravacao a = Grava(Carga(primeira, QLatin1Char('A')), porta_, 4);
   ASSERT_FALSE(a.Falhou()) << a.erro.toStdString();
   ASSERT_EQ(a.pecas.size(), 3);
-  const TResultadoGravacao b = Grava(Carga(segunda, QLatin1Char('A')), porta_ + QStringLiteral(".2"), 4, outra);
+  const TResultadoGravacao b = Grava(Carga(segunda, QLatin1Char('A')), porta_ + QStringLiteral(".2"), 4, false, outra);
   ASSERT_FALSE(b.Falhou()) << b.erro.toStdString();
   ASSERT_TRUE(b.recusa) << b.pecas.size() << " pieces recorded again, weighings of the boxes: " << PesagensDoPallet4();
   EXPECT_EQ(b.recusa->situacao, QStringLiteral("CONSUMIDA"));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -50,13 +51,40 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     for (int i = 0; i < vezes; ++i)
       dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(QDialog::Accepted); });
   }
+  // "Leitor e Balança" with the serial reader and F5 to confirm; the scale
+  // empties, then a piece settles at 20 kg gross.
+  TF_PesagemDesossaDetalhe& AbreLeitorBalancaComPeca(const QString& maisPlanta = {}) {
+    Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                       "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1;") +
+        maisPlanta);
+    LeitorSerial();
+    balanca_ = std::make_unique<TSimuladorBalanca>(
+        QStringList{Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
+                    Quadro(20, true), Quadro(20, true), Quadro(20, true)},
+        QStringList{QStringLiteral("--interval"), QStringLiteral("40")});
+    impressora_ = Impressora();
+    TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca_->Porta());
+    EsperaAte([&] { return tela.ComPortLeitor->Aberto(); });
+    tela.CheckBox1->setChecked(false);
+    return tela;
+  }
+  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
+  // table 1, and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
+    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+    Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+    balanca_ = std::make_unique<TSimuladorBalanca>(QStringList{Quadro(0, true)});
+    impressora_ = Impressora();
+    return AbreAtiva(balanca_->Porta());
+  }
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
   }
 
- private:
   QTemporaryDir pastaLeitor_;
   std::unique_ptr<TSimulador> leitor_;
+  std::unique_ptr<TSimuladorBalanca> balanca_;
+  std::unique_ptr<TSimulador> impressora_;
 };
 
 TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
@@ -170,22 +198,14 @@ TEST_F(LeitorNaTela, AnAcceptedLabelAfterAReceptionResetIsRecorded) {
 // steady piece free F5, which records the piece against the label's box and
 // consumes the box. The same piece resting on the scale is not recorded twice.
 TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsItsBox) {
-  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
-                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
-  TSimulador& leitor = LeitorSerial();
   // Contra-filé weighs up to 9.306 kg a piece: 20 kg gross with the
   // station's 12.5 kg of tares is a piece of 7.5 kg, within its limits.
-  TSimuladorBalanca balanca({Quadro(0, true), Quadro(0, true), Quadro(20, false), Quadro(20, true), Quadro(20, true),
-                             Quadro(20, true), Quadro(20, true), Quadro(20, true)},
-                            {QStringLiteral("--interval"), QStringLiteral("40")});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorBalancaComPeca();
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
-  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
-  tela.CheckBox1->setChecked(false);  // confirmed by F5
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
   EXPECT_FALSE(tela.ciclo.captura.Pesando);
 
-  leitor.Processo().write("00000101\n");
+  leitor_->Processo().write("00000101\n");
   ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.Edit3->text(), QStringLiteral("2002"));
@@ -340,11 +360,7 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
 // pallet's boxes are all recorded with their labels and the pallet
 // dismantled; the other kinds are refused in words and record nothing.
 TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
-  Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTecladoPicanha();
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
   const struct {
     const char* codigo;
@@ -381,6 +397,54 @@ TEST_F(LeitorNaTela, APalletLabelRecordsItsBoxesAndOtherKindsAreRefused) {
   EXPECT_NEAR(Valor(QStringLiteral("select sum(peso) from terva_pec.pesagem_desossa where id_lote_entrada between 221 and 225"))
                   .toDouble(),
               71.605, 1e-9);
+}
+
+// Pallet 1 is dismantled by the first reading of one of its boxes: a box of
+// it read and recorded on its own leaves the pallet dismantled, its other
+// boxes free of it.
+TEST_F(LeitorNaTela, ABoxOfAnAutomaticallyDismantledPalletTakesItApart) {
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTecladoPicanha();
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  DigitaEtiqueta(tela, QStringLiteral("00000201"));
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(221) == 1; }, 15000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(Valor(QStringLiteral("select data_desmontagem from terva_pcp.pallet where id_pallet = 1")).isNull());
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_pallet = 1")).toInt(), 0);
+}
+
+// The grouped label of Retalho Bovino read through the serial reader in
+// "Leitor e Balança": the weighing opens for the scale, and F5 cuts the
+// piece on the scale out of the label's first box, leaving the rest of that
+// box in stock.
+TEST_F(LeitorNaTela, AGroupedLabelOpensTheWeighingAndF5CutsThePieceOutOfItsBoxes) {
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorBalancaComPeca(QStringLiteral(
+      "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) "
+      "select 1, codigo_material from terva_ven.produto where sequencial_produto = 301"));
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
+
+  leitor_->Processo().write("OP00000000100003001\n");
+  ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(tela.Edit3->text(), QStringLiteral("3001"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 10000)) << tela.Label22->text().toStdString();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  const QString daCaixa231 = QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_lote_entrada = 231");
+  ASSERT_TRUE(EsperaAte([&] { return Valor(daCaixa231).toInt() == 0; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  QSqlQuery q(modulo_->Host());
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "select round(d.peso * 1000)::bigint, d.etiqueta_rastreabilidade = l.numero_caixa, "
+      "       (select round(r.peso * 1000)::bigint from terva_pcp.lote_entrada r where r.sequencial_produto = 301 "
+      "         and r.id_lote_entrada >= 1000 and r.cancelado = 0) "
+      "  from terva_pec.pesagem_desossa d join terva_pcp.lote_entrada l on l.id_lote_entrada = d.id_lote_entrada "
+      " where l.sequencial_produto = 301")));
+  ASSERT_TRUE(q.next()) << "the piece weighed against the box cut for it";
+  EXPECT_GT(q.value(0).toLongLong(), 0);
+  EXPECT_TRUE(q.value(1).toBool()) << "its label names the box cut";
+  EXPECT_EQ(q.value(0).toLongLong() + q.value(2).toLongLong(), 18300) << "the rest of the box stays in stock";
+  EXPECT_FALSE(q.next());
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
