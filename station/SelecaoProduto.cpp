@@ -155,7 +155,7 @@ const QString Q_OrdemProducao = QStringLiteral(R"(SELECT Y.*
                                      JOIN TERVA_PCP.PARAMETRO_BALANCA PB ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA
                                     WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO
                                       AND PB.ESTACAO = CAST(:TERMINAL AS varchar)))) X) Y
- WHERE Y.SITUACAO_TABELA_PCP = 'Iniciada'
+ WHERE Y.SITUACAO_TABELA_PCP = 'Iniciada' OR Y.ID_ORDEM_PRODUCAO = CAST(:ID_ORDEM_ABERTA AS numeric)
  ORDER BY Y.ID_ORDEM_PRODUCAO)");
 
 const QString Q_Especie = QStringLiteral(R"(SELECT E.ID_ESPECIE_GADO, E.DESCRICAO, E.SIGLA
