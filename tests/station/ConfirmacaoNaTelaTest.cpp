@@ -222,6 +222,36 @@ TEST_F(TConfirmacaoNaTela, AnOrderPickedInTheComboIsTheOrderRecorded) {
   EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";OP:4;")) << tela.ultimaEtiqueta_.toStdString();
 }
 
+// "Pesagem Manual" as the operator uses it: the scale's weights give way to
+// the Peso field, which stays on screen; the weight typed is confirmed by
+// leaving the field and recorded with its label, whatever the scale reads.
+TEST_F(TConfirmacaoNaTela, AManualWeighingRecordsTheWeightTypedAndPrintsItsLabel) {
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("100")});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  tela.CheckBox1->setChecked(false);
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  QTest::mouseClick(tela.ChkPesagemManual, Qt::LeftButton, {}, QPoint(4, tela.ChkPesagemManual->height() / 2));
+  ASSERT_TRUE(tela.ChkPesagemManual->isChecked());
+  EXPECT_FALSE(tela.Panel9->isVisibleTo(&tela)) << "the scale's weights give way";
+  EXPECT_TRUE(tela.Edit2->isVisibleTo(&tela)) << "the Peso field stays";
+  EXPECT_FALSE(tela.Edit2->isReadOnly());
+  EXPECT_TRUE(tela.B_Confirma->isEnabled());
+  Digita(tela.Edit2, QStringLiteral("7.25"));
+  ASSERT_TRUE(EsperaAte([&] { return confirmada.count() == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select string_agg(peso::text || forma_entrada, ',') from terva_pec.pesagem_desossa "
+                                 "where id_ordem_producao = 3"))
+                .toString(),
+            QStringLiteral("7.250B"));
+  EXPECT_EQ(Trabalhos(), 1);
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PL:7.250^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty()) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  // Still by hand: the next piece is typed, not taken from the scale.
+  EXPECT_TRUE(tela.ChkPesagemManual->isChecked());
+  EXPECT_FALSE(tela.Edit2->isReadOnly());
+}
+
 TEST_F(TConfirmacaoNaTela, ASessionTheServerEndedRecordsNothingAndTheScreenGoesOn) {
   QStringList erros;
   DefineManipuladorErros([&](QObject*, const std::exception& erro) { erros << TextoDoErro(erro); });
