@@ -9,6 +9,7 @@
 #include "labels/SaidaImpressora.h"
 #include "station/SelecaoProduto.h"
 #include "station/SqlConfirmacaoPesagem.h"
+#include "station/ValidacaoEtiqueta.h"
 #include "traceability/CodigoRastreabilidade.h"
 
 namespace sql = sql_confirmacao_pesagem;
@@ -270,9 +271,12 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoFamilia(cons
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaDataAbate(const TEntradaDataAbate& e) {
-  if (!e.dataAbateOrdem || !e.dataAbateCaixa || !e.regraDestinoAplica || *e.dataAbateOrdem == *e.dataAbateCaixa)
-    return std::nullopt;
+  if (!e.dataAbateOrdem || !e.dataAbateCaixa || *e.dataAbateOrdem == *e.dataAbateCaixa) return std::nullopt;
   if (Existe(sql::CaixaDeQuarteio, {{"NUMERO_CAIXA", e.numeroCaixa}})) return std::nullopt;
+  TEntradaValidacao regra;
+  regra.dataAbateMercadoDestino = e.dataAbateMercadoDestino;
+  regra.idOrdemProducao = e.idOrdemProducao;
+  if (!TValidacaoEtiqueta(db_).exigeDataAbateIgual(regra)) return std::nullopt;
   return Recusa(QStringLiteral("Data de Abate lido(") + e.dataAbateCaixa->toString(QStringLiteral("dd/MM/yyyy")) +
                     QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                 15);

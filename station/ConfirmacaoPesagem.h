@@ -107,7 +107,10 @@ struct TEntradaDataAbate {
   std::optional<QDate> dataAbateOrdem;  // the row's slaughter date
   std::optional<QDate> dataAbateCaixa;  // the label box's (Q_LoteEntrada)
   QString numeroCaixa;
-  bool regraDestinoAplica = false;  // the destination's slaughter-date rule of the label reading
+  // The destination's slaughter-date rule of the label reading, decided for
+  // the order being recorded: the production parameter, and the order.
+  int dataAbateMercadoDestino = 0;
+  double idOrdemProducao = 0;
 };
 
 // The weighing message form's log row.

@@ -10,4 +10,6 @@ struct TContextoEstacao {
   double processo = 0;        // the process chosen, 0 when the line has no production steps
   QString terminal;           // NomeTerminal
   QString aliasTerminal;
+  double idOrdemProducao = 0;  // the order opened from the list
+  bool controlaTerminal = false;  // only the orders tied to this terminal
 };

@@ -30,7 +30,11 @@ double PesoMinimoProduto(double limite_peso_minimo, double PesoMedioProduto);
 
 // The statements of the selection lists.
 namespace sql_selecao {
-extern const QString Q_OrdemProducao;    // :ID_LINHA_PRODUCAO :DATA_DESOSSA :ID_PROCESSO :CONTROLA_PRODUCAO_TERMINAL :TERMINAL
+// The station's orders: what the order combo offers and what the screen
+// records against, one row each. The order opened from the list is always
+// among them: the list let it open, and the screen must never stand on
+// another order's row.
+extern const QString Q_OrdemProducao;    // :ID_LINHA_PRODUCAO :DATA_DESOSSA :ID_PROCESSO :CONTROLA_PRODUCAO_TERMINAL :TERMINAL :ID_ORDEM_ABERTA
 extern const QString Q_Especie;          // :usuario :codigo_empresa :familia :ORIGEM
 extern const QString Q_SiglaTipificacao;
 extern const QString Q_QualidadeCarcaca;

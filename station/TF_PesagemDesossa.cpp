@@ -316,8 +316,13 @@ double TF_PesagemDesossa::ProcessoSelecionado() const {
 }
 
 TContextoEstacao TF_PesagemDesossa::ContextoEstacao() const {
-  return {AdrockDateTimeEdit1->date(), UsandoLocalProducao ? double(LocalProducao) : 0, ProcessoSelecionado(),
-          NomeTerminal, AliasTerminal};
+  return {AdrockDateTimeEdit1->date(),
+          UsandoLocalProducao ? double(LocalProducao) : 0,
+          ProcessoSelecionado(),
+          NomeTerminal,
+          AliasTerminal,
+          Q_PesagemDesossa->TemRegistro() ? Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble() : 0,
+          Q_Parametros->TemRegistro() && Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1};
 }
 
 bool TF_PesagemDesossa::ProducaoPorLocal() {

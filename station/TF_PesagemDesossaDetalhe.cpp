@@ -135,8 +135,10 @@ QVariant TF_PesagemDesossaDetalhe::Linha_(const char* campo) const {
   return Lista().Q_Linha->Valor(QString::fromLatin1(campo));
 }
 
+// The order chosen, as the station's order list holds it: the combo shows
+// and the screen records against the same row.
 QVariant TF_PesagemDesossaDetalhe::Ordem(const char* campo) const {
-  return Lista().Q_PesagemDesossa->Valor(QString::fromLatin1(campo));
+  return Q_OrdemProducao->Valor(QString::fromLatin1(campo));
 }
 
 QVariant TF_PesagemDesossaDetalhe::Empresa() const { return Linha_("CODIGO_EMPRESA"); }
@@ -167,6 +169,7 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
   TF_PesagemDesossa& lista = Lista();
   contexto_ = lista.ContextoEstacao();
+  AbreOrdens();
   setWindowState(windowState() | Qt::WindowMaximized);
   btnOp->hide();
 

@@ -417,6 +417,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void CarregaUltimoRecipiente();
   // The order combo, the lot search and the classification lists.
   TDataSet *Q_OrdemProducao, *Q_Especie, *Q_SiglaTipificacao, *Q_QualidadeCarcaca;
+  void AbreOrdens();
   void AbreListasSelecao();
   void cmbOrdemProducaoClick();
   void SpeedButton12Click();
@@ -427,7 +428,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void PreencheOrdens();
   static int LinhaComOrdem(const TDataSet& dados, const QVariant& idOrdem);
   void SelecionaOrdem(const QVariant& idOrdem);
-  bool MoveLinhasParaOrdem(const QVariant& idOrdem);
+  void MoveLinhasParaOrdem(const QVariant& idOrdem);
   struct TRecipienteEscolhido {
     double id = 0;
     double peso = 0;

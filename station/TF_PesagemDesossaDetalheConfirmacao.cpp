@@ -122,6 +122,8 @@ TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
   e.carcaca.dataAbateOrdem = dataAbateOrdem;
   e.carcaca.habilitadoUE = habilitadoUE;
   e.dataAbate.dataAbateOrdem = dataAbateOrdem;
+  e.dataAbate.dataAbateMercadoDestino = parametro("DATA_ABATE_MERCADO_DESTINO").toInt();
+  e.dataAbate.idOrdemProducao = e.idOrdemProducao.toDouble();
 
   e.peso.modo = modo;
   e.peso.gancheira = tarasPesagem.cbGancheira;

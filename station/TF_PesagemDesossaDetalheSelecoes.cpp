@@ -96,19 +96,20 @@ void TF_PesagemDesossaDetalhe::ConectaSelecoes() {
 
 // ---- Lists --------------------------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
-  TF_PesagemDesossa& lista = Lista();
-  const bool controlaTerminal = lista.Q_Parametros->TemRegistro() &&
-                                lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1;
+// The station's orders, standing on the order opened from the list.
+void TF_PesagemDesossaDetalhe::AbreOrdens() {
   Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
       .Bind(QStringLiteral("DATA_DESOSSA"), contexto_.dataDesossa)
       .Bind(QStringLiteral("ID_PROCESSO"), contexto_.processo)
-      .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), controlaTerminal ? 1 : 0)
-      .Bind(QStringLiteral("TERMINAL"), contexto_.terminal);
+      .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), contexto_.controlaTerminal ? 1 : 0)
+      .Bind(QStringLiteral("TERMINAL"), contexto_.terminal)
+      .Bind(QStringLiteral("ID_ORDEM_ABERTA"), contexto_.idOrdemProducao);
   Q_OrdemProducao->Open();
   PreencheOrdens();
-  SelecionaOrdem(Ordem("ID_ORDEM_PRODUCAO"));
+  SelecionaOrdem(contexto_.idOrdemProducao);
+}
 
+void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
   Q_Especie->Bind(QStringLiteral("usuario"), Usuario_conectado)
       .Bind(QStringLiteral("codigo_empresa"), Numero(Empresa()))
       .Bind(QStringLiteral("familia"), Numero(Ordem("ID_FAMILIA")))
@@ -123,19 +124,16 @@ void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
   }
 }
 
-// The combo offers the started orders that are among the list screen's
-// production rows: the rows are what a weighing is recorded against, so the
-// order picked is always the order recorded, with its own row's settings.
+// The combo offers every row of the station's orders, the rows the screen
+// records against: the order picked is always the order recorded.
 void TF_PesagemDesossaDetalhe::PreencheOrdens() {
   const QSignalBlocker bloqueio(cmbOrdemProducao);
   cmbOrdemProducao->clear();
   const int chave = Q_OrdemProducao->IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
   const int texto = Q_OrdemProducao->IndiceCampo(QStringLiteral("DESCRICAO_OP"));
-  for (int i = 0; i < Q_OrdemProducao->Linhas(); ++i) {
-    const QVariant ordem = Q_OrdemProducao->ValorNaLinha(i, chave);
-    if (LinhaComOrdem(*Lista().Q_PesagemDesossa, ordem) >= 0)
-      cmbOrdemProducao->addItem(Q_OrdemProducao->ValorNaLinha(i, texto).toString(), ordem.toDouble());
-  }
+  for (int i = 0; i < Q_OrdemProducao->Linhas(); ++i)
+    cmbOrdemProducao->addItem(Q_OrdemProducao->ValorNaLinha(i, texto).toString(),
+                              Q_OrdemProducao->ValorNaLinha(i, chave).toDouble());
   cmbOrdemProducao->setCurrentIndex(cmbOrdemProducao->count() > 0 ? 0 : -1);
 }
 
@@ -157,20 +155,20 @@ void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
 
 // ---- Order ----------------------------------------------------------------------
 
-// The list screen's production rows stand on the order; false when it is not among them.
-bool TF_PesagemDesossaDetalhe::MoveLinhasParaOrdem(const QVariant& idOrdem) {
+// The list screen's production rows follow the order where they hold it,
+// for the operator's return to the list.
+void TF_PesagemDesossaDetalhe::MoveLinhasParaOrdem(const QVariant& idOrdem) {
   TDataSet& linhas = *Lista().Q_PesagemDesossa;
   const int linha = LinhaComOrdem(linhas, idOrdem);
-  if (linha < 0) return false;
-  linhas.VaiPara(linha);
-  return true;
+  if (linha >= 0) linhas.VaiPara(linha);
 }
 
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
   if (cmbOrdemProducao->currentIndex() < 0) return;
   const QVariant escolhida = cmbOrdemProducao->currentData();
   SelecionaOrdem(escolhida);
-  if (MoveLinhasParaOrdem(escolhida)) AtualizaGrids();
+  MoveLinhasParaOrdem(escolhida);
+  AtualizaGrids();
   AtualizaNumeroCarcaca();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
   const TDataSet& parametros = *Lista().Q_Parametros;

@@ -32,7 +32,7 @@ void TF_PesagemDesossaDetalhe::ConectaBotoesDaBarra() {
 
 void TF_PesagemDesossaDetalhe::keyPressEvent(QKeyEvent* evento) {
   const TAcaoTecla acao =
-      AcaoTeclaDetalhe(evento->key(), evento->modifiers(), Lista().Q_PesagemDesossa->TemRegistro()
+      AcaoTeclaDetalhe(evento->key(), evento->modifiers(), Q_OrdemProducao->TemRegistro()
                                                                ? Ordem("SITUACAO").toString()
                                                                : QString());
   if (acao == TAcaoTecla::Nenhuma && evento->key() >= Qt::Key_F1 && evento->key() <= Qt::Key_F12) {

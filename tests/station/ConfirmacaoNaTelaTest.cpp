@@ -183,6 +183,75 @@ TEST_F(TConfirmacaoNaTela, AnUnknownProductKeepsF5OffUntilAValidOneIsTyped) {
   EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_ordem_producao = 3")).toDouble(), 5.0);
 }
 
+// Order 4 moved to table 6, programmed yesterday: dated today, it is among
+// the station's orders but not among the list's rows. The combo used to leave
+// it out (and before that, offered it and recorded on the order before);
+// picked now, it is the order the piece is recorded against.
+TEST_F(TConfirmacaoNaTela, AnOrderPickedInTheComboIsTheOrderRecorded) {
+  Sql(QStringLiteral(
+      "update terva_pcp.tabela_pcp set data_programacao = data_programacao - interval '1 day' where id_tabela_pcp = 6;"
+      "update terva_pcp.ordem_producao set id_tabela_pcp = 6 where id_ordem_producao = 4;"
+      "update terva_pcp.item_tabela_pcp set id_tabela_pcp = 6 where id_item_tabela_pcp = 4;"
+      "update terva_pcp.parametros set reclas_produtos_entr_desossa = 1;"  // the product edit open
+      "update terva_ven.produto p set peso_bruto = 10, tara_carretilha = t.tara_carretilha from terva_ven.produto t "
+      "where p.codigo_produto = '2004' and t.codigo_produto = '2003'"));
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(17.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_FALSE(Ordens().contains(4)) << "not among the list's rows";
+  const int indice = tela.cmbOrdemProducao->findData(4.0);
+  ASSERT_GE(indice, 0) << "offered by the combo";
+  tela.cmbOrdemProducao->setFocus();
+  while (tela.cmbOrdemProducao->currentIndex() < indice) QTest::keyClick(tela.cmbOrdemProducao, Qt::Key_Down);
+  EXPECT_EQ(tela.txtOrdemProducao->text(), QStringLiteral("6"));
+  tela.CheckBox1->setChecked(false);  // confirmed by F5 only
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  // The order's product opens the weighing.
+  Digita(tela.Edit3, QStringLiteral("2004"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.Label8->text() == QLatin1String("17.500"); }))
+      << tela.Label8->text().toStdString() << " " << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }));
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_TRUE(EsperaAte([&] { return confirmada.count() == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  // Recorded on the order picked, nothing on the order opened.
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) filter (where id_ordem_producao = 4) || '|' || "
+                                 "count(*) filter (where id_ordem_producao = 3) from terva_pec.pesagem_desossa"))
+                .toString(),
+            QStringLiteral("1|0"));
+  EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 1) << "the grid shows the order picked";
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";OP:4;")) << tela.ultimaEtiqueta_.toStdString();
+}
+
+// "Pesagem Manual" as the operator uses it: the scale's weights give way to
+// the Peso field, which stays on screen; the weight typed is confirmed by
+// leaving the field and recorded with its label, whatever the scale reads.
+TEST_F(TConfirmacaoNaTela, AManualWeighingRecordsTheWeightTypedAndPrintsItsLabel) {
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("100")});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  tela.CheckBox1->setChecked(false);
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  QTest::mouseClick(tela.ChkPesagemManual, Qt::LeftButton, {}, QPoint(4, tela.ChkPesagemManual->height() / 2));
+  ASSERT_TRUE(tela.ChkPesagemManual->isChecked());
+  EXPECT_FALSE(tela.Panel9->isVisibleTo(&tela)) << "the scale's weights give way";
+  EXPECT_TRUE(tela.Edit2->isVisibleTo(&tela)) << "the Peso field stays";
+  EXPECT_FALSE(tela.Edit2->isReadOnly());
+  EXPECT_TRUE(tela.B_Confirma->isEnabled());
+  Digita(tela.Edit2, QStringLiteral("7.25"));
+  ASSERT_TRUE(EsperaAte([&] { return confirmada.count() == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select string_agg(peso::text || forma_entrada, ',') from terva_pec.pesagem_desossa "
+                                 "where id_ordem_producao = 3"))
+                .toString(),
+            QStringLiteral("7.250B"));
+  EXPECT_EQ(Trabalhos(), 1);
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PL:7.250^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(dialogos.TextosExibidos().isEmpty()) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  // Still by hand: the next piece is typed, not taken from the scale.
+  EXPECT_TRUE(tela.ChkPesagemManual->isChecked());
+  EXPECT_FALSE(tela.Edit2->isReadOnly());
+}
+
 TEST_F(TConfirmacaoNaTela, ASessionTheServerEndedRecordsNothingAndTheScreenGoesOn) {
   QStringList erros;
   DefineManipuladorErros([&](QObject*, const std::exception& erro) { erros << TextoDoErro(erro); });

@@ -3,6 +3,8 @@
 // refusal, and the reception, family and slaughter-date checks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "station/ConfirmacaoPesagem.h"
 #include "tests/station/SuiteEmTransacao.h"
 
@@ -206,16 +208,41 @@ TEST_F(ConfirmacaoPesagem, ProductReceptionFamilyAndSlaughterDate) {
   familia.versaoControleEstoque = 2;
   EXPECT_EQ(Texto(regras.ValidaProdutoFamilia(familia)), QStringLiteral("<aceita>"));
 
+  // The slaughter date of the box against the order being recorded: the
+  // destination's rule is decided for that order (order 5 serves a sales
+  // order for the EU, which demands equal dates; order 3 serves none, and
+  // the demo has no home market, so the dates are compared).
   const QDate ontem = QDate::currentDate().addDays(-1);
-  TEntradaDataAbate data{ontem, ontem.addDays(-1), QStringLiteral("CX-NAO-EXISTE"), true};
-  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("Data de Abate lido(") +
-                                                     ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) +
-                                                     QStringLiteral(") diferente da Matéria-Prima Informada na OP!"));
-  data.regraDestinoAplica = false;
-  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("<aceita>"));
-  data.regraDestinoAplica = true;
-  data.dataAbateCaixa = ontem;
-  EXPECT_EQ(Texto(regras.ValidaDataAbate(data)), QStringLiteral("<aceita>"));
+  const QString diferente = QStringLiteral("Data de Abate lido(") + ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) +
+                            QStringLiteral(") diferente da Matéria-Prima Informada na OP!");
+  struct {
+    const char* caso;
+    QDate caixa;
+    int parametro;
+    double ordem;
+    std::function<void()> prepara;
+    QString esperado;
+  } casos[] = {
+      {"dates differ, rule off in the parameters", ontem.addDays(-1), 0, 3, [] {}, diferente},
+      {"dates differ, the order's EU destination demands them equal", ontem.addDays(-1), 1, 5, [] {}, diferente},
+      {"dates differ, no destination and a home market that does not demand it", ontem.addDays(-1), 1, 3,
+       [&] {
+         Sql("insert into terva_pec.destino_abate (id_destino_abate, descricao, sigla, tipo_destino, mercado_interno, "
+             "data_abate, ativo) values (9, 'Interno', 'IN', 'D', 1, 0, 1)");
+       },
+       QStringLiteral("<aceita>")},
+      {"same dates", ontem, 0, 3, [] {}, QStringLiteral("<aceita>")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.prepara();
+    const TEntradaDataAbate data{ontem, c.caixa, QStringLiteral("CX-NAO-EXISTE"), c.parametro, c.ordem};
+    const auto recusa = regras.ValidaDataAbate(data);
+    EXPECT_EQ(Texto(recusa), c.esperado);
+    if (recusa) {
+      EXPECT_EQ(recusa->tamanhoFonte, 15);
+    }
+  }
 }
 
 }  // namespace

@@ -175,6 +175,75 @@ TEST_F(ConfirmacaoUnidade, AnAcceptedSnapshotRecordsTheChosenAddressAndPrintsThe
   EXPECT_TRUE(outra.pecas.isEmpty());
 }
 
+// A box label read in mode "Leitor" for order 3 (Contra-filé, slaughtered
+// yesterday): the carcass the label named is checked against the order being
+// recorded, its destinations' demands and its slaughter date, before anything
+// is written; a weight typed or read on the scale skips those checks.
+TEST_F(ConfirmacaoUnidade, TheCarcassOfTheLabelReadIsCheckedAgainstTheOrderRecorded) {
+  const QDate ontem = QDate::currentDate().addDays(-1);
+  const QString dataDiferente = QStringLiteral("Data de Abate lido(") + ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) +
+                                QStringLiteral(") diferente da Matéria-Prima Informada na OP!");
+  const QString semQuarteio = QStringLiteral(
+      "A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados necessários para validação "
+      "de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !\rEsta etiqueta não pode ser lida "
+      "nesta O.P.!");
+  // The order serves the EU sales order, whose destination demands the
+  // slaughter date, pH and maturation of the carcass.
+  const auto paraUniaoEuropeia = [](ConfirmacaoUnidade& t) {
+    t.Sql("update terva_pcp.ordem_producao set id_ordem_venda = 1 where id_ordem_producao = 3");
+    t.Sql("update terva_pcp.item_tabela_pcp set id_ordem_venda = 1 where id_item_tabela_pcp = 3");
+  };
+  struct {
+    const char* caso;
+    M modo;
+    QDate dataCaixa;
+    std::function<void(ConfirmacaoUnidade&)> prepara;
+    std::optional<QString> recusa;  // none: recorded
+    int fonte;
+  } casos[] = {
+      {"box slaughtered the day before the order's", M::Leitor, ontem.addDays(-1), {}, dataDiferente, 15},
+      {"box of the order's slaughter day", M::Leitor, ontem, {}, std::nullopt, 0},
+      {"weight from the scale: no label, no check", M::Balanca, ontem.addDays(-1), {}, std::nullopt, 0},
+      {"a destination that demands what only a quartered carcass tells", M::Leitor, ontem, paraUniaoEuropeia,
+       semQuarteio, 16},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TearDown();
+    SetUp();
+    QFile::remove(porta_);
+    if (c.prepara) c.prepara(*this);
+    TInstantaneoConfirmacao e = Pronto(4.5);  // within the product's limits
+    e.idOrdemProducao = 3;
+    e.codigoProduto = e.portao.codigoProduto = e.familia.codigoProduto = e.totais.Edit3 =
+        e.totais.CODIGO_PRODUTO_PRINCIPAL = QStringLiteral("2003");
+    e.totais.ID_ORDEM_PRODUCAO = 3;
+    e.etiquetaLinha->idOrdemProducao = 3;
+    e.portao.modo = e.peso.modo = c.modo;
+    e.peso.pesoDigitado = 4.5;
+    e.pesagem.formaEntrada = c.modo == M::Leitor ? QLatin1Char('L') : QLatin1Char('B');
+    e.carcaca.idOrdemProducao = 3;
+    e.carcaca.dataAbateOrdem = ontem;
+    e.dataAbate = {ontem, c.dataCaixa, QStringLiteral("00000101"), 0, 3};
+    const int antes = Pesagens();
+    const TResultadoConfirmacao r = Confirma(e);
+    if (c.recusa) {
+      ASSERT_TRUE(r.recusa);
+      EXPECT_EQ(r.recusa->mensagem, *c.recusa);
+      EXPECT_EQ(r.recusa->tamanhoFonte, c.fonte);
+      EXPECT_EQ(Pesagens(), antes);
+      EXPECT_TRUE(Impresso().isEmpty());
+    } else {
+      ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+      ASSERT_TRUE(r.Confirmada()) << r.erro.toStdString();
+      EXPECT_EQ(Valor(QStringLiteral("select id_ordem_producao from terva_pec.pesagem_desossa where id_pesagem_desossa = %1")
+                          .arg(r.pecas.value(0).idPesagemDesossa, 0, 'f', 0))
+                    .toInt(),
+                3);
+    }
+  }
+}
+
 // Hook rack G1 read in mode "Leitor e Balança", its second carcass piece
 // already shipped: the first piece stays recorded with its label, and the
 // confirmation is still a refusal (no "Peso Confirmado!", no cycle reset).

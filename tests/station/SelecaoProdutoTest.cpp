@@ -194,6 +194,7 @@ TEST_F(SelecaoProduto, OrderListHoldsTheStartedTablesOfTheLine) {
       .Bind("ID_PROCESSO", 0)
       .Bind("CONTROLA_PRODUCAO_TERMINAL", 0)
       .Bind("TERMINAL", "DEMO-DESOSSA")
+      .Bind("ID_ORDEM_ABERTA", 0)
       .Exec();
   QList<int> ordens;
   QString primeira;

@@ -41,29 +41,25 @@ TEST_F(TSelecoesNaTela, TheClassificationListsHoldWhatTheUserMayWeigh) {
   EXPECT_EQ(tela.DBLookupComboBox3->count(), Valor(QStringLiteral("select count(*) from terva_pec.qualidade_carcaca")).toInt());
 }
 
-// The combo offers only orders among the list's production rows: an order
-// dated today in a table programmed for another day used to be offered, and
-// choosing it left the rows, the totals and the recording on the order before.
-TEST_F(TSelecoesNaTela, TheComboOffersOnlyOrdersTheRowsRecordAgainst) {
-  Sql(QStringLiteral("update terva_pcp.tabela_pcp set data_programacao = data_programacao - interval '1 day' where id_tabela_pcp = 6"));
+// The combo offers the station's orders, the rows the screen records
+// against: the started orders of the day (order 15 of a table programmed
+// yesterday among them), and the order opened from the list even when its
+// own date is another day's, chosen.
+TEST_F(TSelecoesNaTela, TheComboOffersTheRowsTheScreenRecordsAgainst) {
+  Sql(QStringLiteral("update terva_pcp.tabela_pcp set data_programacao = data_programacao - interval '1 day' where id_tabela_pcp = 6;"
+                     "update terva_pcp.ordem_producao set data = data - interval '1 day' where id_ordem_producao = 3"));
   TSimuladorBalanca balanca({Quadro(1, true)});
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
-  EXPECT_EQ(tela.Q_OrdemProducao->Linhas(), 7) << "the started orders of the day, order 15 among them";
-  EXPECT_EQ(tela.cmbOrdemProducao->findData(15.0), -1);
-  ASSERT_GT(tela.cmbOrdemProducao->count(), 1);
-  const TDataSet& linhas = *lista_->Q_PesagemDesossa;
-  const int campo = linhas.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
-  for (int i = 0; i < tela.cmbOrdemProducao->count(); ++i) {
-    bool entreAsLinhas = false;
-    for (int l = 0; l < linhas.Linhas(); ++l)
-      entreAsLinhas = entreAsLinhas || linhas.ValorNaLinha(l, campo).toDouble() == tela.cmbOrdemProducao->itemData(i).toDouble();
-    EXPECT_TRUE(entreAsLinhas) << tela.cmbOrdemProducao->itemText(i).toStdString();
-  }
-  // The last one offered, chosen: the rows the screen records against stand on it.
-  tela.cmbOrdemProducao->setFocus();
-  QTest::keyClick(tela.cmbOrdemProducao, Qt::Key_End);
-  EXPECT_EQ(lista_->Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble(),
-            tela.cmbOrdemProducao->currentData().toDouble());
+  EXPECT_FALSE(Ordens().contains(15));
+  const TDataSet& ordens = *tela.Q_OrdemProducao;
+  const int campo = ordens.IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+  QList<int> linhas, oferecidas;
+  for (int i = 0; i < ordens.Linhas(); ++i) linhas << ordens.ValorNaLinha(i, campo).toInt();
+  for (int i = 0; i < tela.cmbOrdemProducao->count(); ++i) oferecidas << tela.cmbOrdemProducao->itemData(i).toInt();
+  EXPECT_EQ(oferecidas, linhas);
+  EXPECT_EQ(oferecidas, (QList<int>{1, 2, 3, 4, 5, 6, 15}));
+  EXPECT_EQ(tela.cmbOrdemProducao->currentData().toInt(), 3);
+  EXPECT_EQ(ordens.Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toInt(), 3);
 }
 
 // Another order chosen in the combo: the list's row, the totals, the piece
