@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "scale/TF_ConfiguracaoPortaSerial.h"
+#include "scale/U_RotinaBalanca.h"
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "tests/station/ConfirmacaoFixture.h"
 #include "traceability/LeitorSerial.h"
@@ -344,6 +348,33 @@ TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
 }
 
+// "&Leitor" sets the serial reader's port up: closed meanwhile, the
+// operator's settings kept in PORT.INI, and open again, reading.
+TEST_F(LeitorNaTela, TheReaderButtonSetsTheSerialPortUpAndReadsOn) {
+  TSimuladorLeitor& leitor = LeitorSerial();
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_TRUE(tela.B_ConfLeitor->isVisible());
+  bool fechadaDurante = false;
+  dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"), [&](QDialog& d) {
+    auto& configuracao = static_cast<TF_ConfiguracaoPortaSerial&>(d);
+    fechadaDurante = !tela.ComPortLeitor->Aberto();
+    configuracao.cmbVelocidade->setCurrentIndex(configuracao.cmbVelocidade->findData(19200));
+    QTest::mouseClick(configuracao.SpeedButton2, Qt::LeftButton);
+    return configuracao.result();
+  });
+  QTest::mouseClick(tela.B_ConfLeitor, Qt::LeftButton);
+  EXPECT_TRUE(fechadaDurante);
+  EXPECT_EQ(tela.ComPortLeitor->Porta().baudRate(), 19200);
+  QSettings ini(PastaConfiguracao() + QStringLiteral("PORT.INI"), QSettings::IniFormat);
+  EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("19200"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
+  leitor.Le("00000101");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
 // The return screen reads the station's serial reader itself: the weighing
 // screen lets its port go while the return screen is up and takes it again
 // afterwards.
@@ -418,7 +449,9 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
   };
   Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
   // The tool validates on the row it is given: the screen does not look up
-  // the raw material's started order either.
+  // the raw material's started order either, and as a box's code arrives it
+  // moves to the row of the box's product (order 2, Contra-filé), the row
+  // the tool is given.
   Sql(QStringLiteral("update terva_pcp.parametros set localiza_materia_prima_desossa = 0"));
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
@@ -431,7 +464,7 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
     const TSaidaFerramenta s = ExecutaFerramenta(
         QStringLiteral("label-decode"), modulo_->Banco().Nome(),
         {QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"), QStringLiteral("1"),
-         QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--row"), QStringLiteral("3"), QStringLiteral("--mode"),
+         QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--row"), QStringLiteral("2"), QStringLiteral("--mode"),
          QStringLiteral("2"), QString::fromLatin1(c.codigo)});
     ASSERT_EQ(s.linhas.size(), 1) << s.erro.toStdString();
     const QStringList campos = s.linhas.first().split(QLatin1Char('\t'));
