@@ -342,14 +342,32 @@ void ReaplicaEstadoSessao(const QSqlDatabase& db) noexcept {
     const std::lock_guard trava(registro.trava);
     valores = registro.valores.value(*chave);
   }
+  // After a savepoint rolled back the transaction goes on: a setter that
+  // fails there must not leave it aborted for the caller's next statement.
+  QSqlDatabase conexao = db;
+  const bool emTransacao = TransacaoAtiva(conexao);
+  const auto executa = [&conexao](const char* comando) { Executa(conexao, QString::fromLatin1(comando)); };
+  const auto desfazSetter = [&]() noexcept {
+    if (!emTransacao) return;
+    try {
+      executa("ROLLBACK TO SAVEPOINT sp_reaplica_estado");
+      executa("RELEASE SAVEPOINT sp_reaplica_estado");
+    } catch (...) {
+      // The connection itself is gone; its next statement says so.
+    }
+  };
   for (const TValorSessao& v : valores) {
     try {
+      if (emTransacao) executa("SAVEPOINT sp_reaplica_estado");
       ExecutaSetter(v, db);
+      if (emTransacao) executa("RELEASE SAVEPOINT sp_reaplica_estado");
     } catch (const EBancoDados& e) {
       qWarning("Session state %s could not be set again after a rollback: %s (SQLSTATE %s)", v.rotina,
                qUtf8Printable(e.Mensagem()), qUtf8Printable(e.SqlState()));
+      desfazSetter();
     } catch (...) {
       qWarning("Session state %s could not be set again after a rollback", v.rotina);
+      desfazSetter();
     }
   }
 }

@@ -137,17 +137,16 @@ struct TQuartoDoCodigo {
   double idRegistroAbate = 0;
   int banda = 0;
 };
-TQuartoDoCodigo QuartoDoCodigo(const QString& codigo) {
+// The quarter a code names (slaughter record in characters 2 to 14, side in
+// 15); none when those are not digits.
+std::optional<TQuartoDoCodigo> QuartoDoCodigo(const QString& codigo) {
   const QString registro = codigo.mid(1, 13);
   const QString banda = codigo.mid(14, 1);
-  bool registroOk = false, bandaOk = false;
-  TQuartoDoCodigo q{registro.toDouble(&registroOk), banda.toInt(&bandaOk)};
   const auto digitos = [](const QString& s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
   };
-  if (registro.size() != 13 || !digitos(registro) || !digitos(banda) || !registroOk || !bandaOk)
-    throw ETerva(QStringLiteral("'%1' não é um código de quarto válido: o quarteio não pode ser estornado.").arg(codigo));
-  return q;
+  if (registro.size() != 13 || !digitos(registro) || !digitos(banda)) return std::nullopt;
+  return TQuartoDoCodigo{registro.toDouble(), banda.toInt()};
 }
 
 }  // namespace
@@ -276,9 +275,10 @@ TResultadoEstorno TEstornoPesagem::Estorna(const TEtiqueta& e, const TContextoEs
   const bool estornaQuarteio =
       contexto.versaoControleEstoque == 1 && r.quarteioAutomatico &&
       (codigo.startsWith(QLatin1Char('R')) || e.flagProdutoComposto == 1 || e.flagDesossa == 1);
-  // The quarter is read before anything is written: a code that names none
-  // reverses nothing.
-  const TQuartoDoCodigo quarto = estornaQuarteio ? QuartoDoCodigo(codigo) : TQuartoDoCodigo{};
+  // A code that names no quarter (the label of a box weighed on the scale
+  // and quartered by the weighing itself) has no quarter steps of its own:
+  // the box's return undoes the quartering the weighing made.
+  const std::optional<TQuartoDoCodigo> quarto = estornaQuarteio ? QuartoDoCodigo(codigo) : std::nullopt;
 
   PontoInterrupcao("estorno-inicio");
   TTransacao transacao(db_);
@@ -296,11 +296,11 @@ TResultadoEstorno TEstornoPesagem::Estorna(const TEtiqueta& e, const TContextoEs
   PontoInterrupcao("estorno-conta-corrente");
   ExcluiPesagens(bloqueio);
   PontoInterrupcao("estorno-pesagens");
-  if (estornaQuarteio) {
+  if (quarto) {
     TQuery(EstornaQuarteioSql, db_).Bind(QStringLiteral("id_quarteio"), e.idQuarteio).Exec();
     TQuery(EstornaQuarteioAutomatico, db_)
-        .Bind(QStringLiteral("id_registro_abate"), quarto.idRegistroAbate)
-        .Bind(QStringLiteral("banda"), quarto.banda)
+        .Bind(QStringLiteral("id_registro_abate"), quarto->idRegistroAbate)
+        .Bind(QStringLiteral("banda"), quarto->banda)
         .Exec();
   }
   PontoInterrupcao("estorno-quarteio");

@@ -163,11 +163,12 @@ TRecepcaoQuarteio TProcessamentoQuarteio::RecepcaoQuarteio(const TEntradaQuartei
   };
   const QString codigo = NormalizaBandaQuarteio(e.CodBarra);
   r.lote = LoteEntrada(codigo, e.codigoEmpresa, db_);
-  if (r.lote && r.lote->forma_movimentacao == QLatin1String("S") && r.lote->movimentacao_producao == QLatin1String("M")) {
-    r.produto = r.lote->codigo_produto;
-    return recusaRecepcao(QStringLiteral("Operação não permitida! Produto não configurado para utilizar movimentação da "
-                                         "produção com Etiqueta!"));
-  }
+  if (r.lote)
+    if (auto movimentacao = TValidacaoEtiqueta::RecusaMovimentacao(*r.lote)) {
+      r.produto = r.lote->codigo_produto;
+      r.recusa = std::move(movimentacao);
+      return r;
+    }
   if (r.lote && r.lote->especie_movimento == QLatin1String("DEV") && r.lote->liberado == 0)
     return recusaRecepcao(QStringLiteral(
         "Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se em aberto! "

@@ -80,6 +80,7 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
   QToolButton* btnOp;
   QToolButton* b_Impressora;   // "&Impressora"
   QToolButton* B_CarregarGRF;  // "&Carregar GRF"
+  QToolButton* B_ConfLeitor;   // "&Leitor": the serial reader's port set-up
 
   // Order, product and lot.
   QLabel* lblTerminal;
@@ -465,11 +466,13 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void btnEstornarEtiquetasClick();
   // The raw-material return on this screen's scale (TF_PesagemDesossaRetorno.cpp).
   void btnRetornarMateriaPrimaClick();
-  void estornarEtiquetas(TEtiqueta& etiqueta);
+  // The reversal of a confirmed record; the record is empty afterwards.
+  TSituacaoEstorno estornarEtiquetas(TEtiqueta& etiqueta);
 
  private:
   friend class TF_PesagemDesossaDetalheEstorno;
   TContextoEstorno ContextoEstorno() const;
+  void AvisaJaEstornada(TSituacaoEstorno situacao);
 
   // ---- Raw-material labels read (TF_PesagemDesossaDetalheLeitor.cpp) ----
  public:
@@ -478,12 +481,14 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool erroEtqGancheira = false;
   bool lendo_gancheira = false;
   bool vLendoPallet = false;
-  // The one entry of a code, whatever the channel.
-  void DataPacketLeitorPacket(const QString& Str);
+  // The one entry of a code, whatever the channel; false when its handling
+  // ended early (a refusal as it arrived, or a code already being handled).
+  bool DataPacketLeitorPacket(const QString& Str);
   // The reading summary's manual field.
   void LerCodigoBarraAcumulado(const QString& StringLida);
   void Edit6Exit();
   void CheckBox2Click();
+  void B_ConfLeitorClick();
   void bloquearLeitor();
   void liberarLeitor();
   void ajustarPainelEnderecamento();
@@ -553,8 +558,11 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
 
  private:
   TEntradaQuarteio EntradaQuarteio() const;
-  // The checks made while a quarter label arrives; false when it was refused.
+  // The checks made while a code arrives, by its kind; false when it was refused.
+  bool RecepcaoEtiqueta();
   bool RecepcaoQuarteio();
+  bool RecepcaoCaixa();
+  bool ProcedenciaRecusada(double idCarcacaPesagem, std::optional<double> idLoteEntrada);
   // The started order that takes the raw material read; false when several do.
   bool LocalizaMateriaPrima(double sequencialProduto);
   bool OrdemDaTabela(double idOrdemProducao) const;

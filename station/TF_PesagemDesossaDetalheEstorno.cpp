@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/FormaEntradaLeitor.h"
 #include "framework/Mensagens.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "host/U_TERVA.h"
+#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/TPacoteDados.h"
 #include "scale/U_RotinaBalanca.h"
 #include "station/TF_PesagemDesossa.h"
@@ -58,7 +60,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton11Click() {
         }
     } else {
       Etiqueta = estorno.EtiquetaUltimaPesagem(*ultimo);
-      estornarEtiquetas(Etiqueta);
+      AvisaJaEstornada(estornarEtiquetas(Etiqueta));
     }
   }
   AtualizaNumeroCarcaca();
@@ -78,23 +80,34 @@ void TF_PesagemDesossaDetalhe::btnEstornarEtiquetasClick() {
     TF_PesagemDesossaDetalheEstorno dialogo(*this);
     ExecutaDialogo(dialogo);
   }
-  estornarEtiquetas(Etiqueta);
+  AvisaJaEstornada(estornarEtiquetas(Etiqueta));
 }
 
-void TF_PesagemDesossaDetalhe::estornarEtiquetas(TEtiqueta& etiqueta) {
+TSituacaoEstorno TF_PesagemDesossaDetalhe::estornarEtiquetas(TEtiqueta& etiqueta) {
   // The record is empty afterwards whatever happened, so nothing left in it
   // can be reversed by a later key.
   struct TLimpa {
     TEtiqueta& e;
     ~TLimpa() { LimparEtiqueta(e); }
   } limpa{etiqueta};
-  if (!etiqueta.ConfimadoEstorno) return;
+  if (!etiqueta.ConfimadoEstorno) return TSituacaoEstorno::NaoConfirmado;
   const TResultadoEstorno r = TEstornoPesagem(DataBase()).Estorna(etiqueta, ContextoEstorno());
+  if (r.situacao != TSituacaoEstorno::Estornado) return r.situacao;
   if (r.quarteioAutomatico) {
     Edit3->setText(etiqueta.codigoProduto);
     Edit3Exit();
   }
   AtualizaGrids();
+  return r.situacao;
+}
+
+// A single weighing the operator asked for was reversed by another station
+// first: said so. (The boxes of a hook rack share the rack's weighing, and
+// all but the first find it gone.)
+void TF_PesagemDesossaDetalhe::AvisaJaEstornada(TSituacaoEstorno situacao) {
+  if (situacao != TSituacaoEstorno::JaEstornado) return;
+  TocarSom(1);
+  ExibeMensagem(kJaEstornada, 27);
 }
 
 // ---- The dialog -------------------------------------------------------------------------
@@ -111,20 +124,15 @@ TF_PesagemDesossaDetalheEstorno::TF_PesagemDesossaDetalheEstorno(TF_PesagemDesos
   SpeedButton3->hide();
 
   auto* corpo = new QVBoxLayout(Corpo());
-  auto* forma = new QGroupBox(QStringLiteral("Forma de Entrada"), Corpo());
-  auto* linhaForma = new QHBoxLayout(forma);
-  chkLeitor = new QRadioButton(QStringLiteral("Leitor"), forma);
-  chkLeitor->setObjectName(QStringLiteral("chkLeitor"));
-  chkManual = new QRadioButton(QStringLiteral("Manual"), forma);
-  chkManual->setObjectName(QStringLiteral("chkManual"));
-  lblConexao = new QLabel(forma);
+  const TFormaEntradaLeitor forma = CriaFormaEntradaLeitor(Corpo(), QStringLiteral("chkLeitor"), QStringLiteral("chkManual"));
+  chkLeitor = forma.leitor;
+  chkManual = forma.manual;
+  lblConexao = new QLabel(forma.grupo);
   lblConexao->setObjectName(QStringLiteral("lblConexao"));
   lblConexao->setFixedSize(16, 16);
-  linhaForma->addWidget(chkLeitor);
-  linhaForma->addWidget(chkManual);
-  linhaForma->addStretch();
-  linhaForma->addWidget(lblConexao);
-  corpo->addWidget(forma);
+  forma.linha->addStretch();
+  forma.linha->addWidget(lblConexao);
+  corpo->addWidget(forma.grupo);
 
   auto* linhaEtiqueta = new QHBoxLayout;
   linhaEtiqueta->addWidget(new QLabel(QStringLiteral("Etiqueta"), Corpo()));
@@ -165,8 +173,7 @@ TF_PesagemDesossaDetalheEstorno::TF_PesagemDesossaDetalheEstorno(TF_PesagemDesos
   ConectaProtegido(chkManual, &QRadioButton::clicked, this, [this] { chkManualClick(); });
   ConectaProtegido(edtEtiqueta, &QLineEdit::editingFinished, this, [this] { edtEtiquetaExit(); });
   ConectaProtegido(ComDataPacket1, &TPacoteDados::Pacote, this, [this](const QString& p) { RecebeCodigo(p); });
-  // A radio's caption is red while it has the focus.
-  for (QRadioButton* r : {chkLeitor, chkManual}) r->setStyleSheet(QStringLiteral("QRadioButton:focus { color: red; }"));
+  ConectaProtegido(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
   HabilitaOk(false);
 }
 
@@ -185,7 +192,7 @@ void TF_PesagemDesossaDetalheEstorno::FormShow() {
   parametroPeriferico = CarregaParametrizacaoPeriferico(
       tela_.Empresa().toInt(), tela_.Lista().NomeTerminal,
       tela_.qryBalanca->TemRegistro() ? tela_.qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt() : 0);
-  SpeedButton3->setVisible(false);
+  SpeedButton3->setVisible(LeitorSerial());
   if (LeitorSerial()) AbrePortaDoLeitor();
   PintaConexao();
   LimpaDetalhes();
@@ -215,6 +222,14 @@ void TF_PesagemDesossaDetalheEstorno::FechaPortaDoLeitor() {
     ComPort3->close();
     GravaConfiguracaoPorta(*ComPort3, QString(), kPortas);
   }
+}
+
+// "<F8> Configurar": the dialog's reader port set up by the operator and opened again.
+void TF_PesagemDesossaDetalheEstorno::SpeedButton3Click() {
+  if (!LeitorSerial()) return;
+  ConfiguraPortaSerial(*ComPort3, this);
+  if (ComPort3->open(QIODevice::ReadWrite)) ComPort3->clear();
+  PintaConexao();
 }
 
 void TF_PesagemDesossaDetalheEstorno::PintaConexao() {
@@ -335,6 +350,7 @@ void TF_PesagemDesossaDetalheEstorno::keyPressEvent(QKeyEvent* evento) {
       if (okHabilitado_) SpeedButton2Click();
       return;
     case Qt::Key_F4: SpeedButton1Click(); return;
+    case Qt::Key_F8: SpeedButton3Click(); return;
     default: TFilter5::keyPressEvent(evento);
   }
 }

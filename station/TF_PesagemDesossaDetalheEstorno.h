@@ -58,6 +58,7 @@ class TF_PesagemDesossaDetalheEstorno : public TFilter5 {
   void AbrePortaDoLeitor();
   void FechaPortaDoLeitor();
   void PintaConexao();
+  void SpeedButton3Click();
   void chkLeitorClick();
   void chkManualClick();
   void edtEtiquetaExit();

@@ -137,6 +137,9 @@ void TCF_PesagemDesossaDetalhe::CriaBarra() {
   btnRetornarMateriaPrima = botao("btnRetornarMateriaPrima", QStringLiteral("Retornar M.P."));
   b_Impressora = botao("b_Impressora", QStringLiteral("&Impressora"));
   B_CarregarGRF = botao("B_CarregarGRF", QStringLiteral("&Carregar GRF"));
+  // Shown only while a serial reader reads.
+  B_ConfLeitor = botao("B_ConfLeitor", QStringLiteral("&Leitor"));
+  B_ConfLeitor->hide();
   pnlParar = new QFrame(ToolBar1);
   pnlParar->setObjectName(QStringLiteral("pnlParar"));
   pnlParar->setStyleSheet(QStringLiteral("#pnlParar { background: #CC0000; }"));

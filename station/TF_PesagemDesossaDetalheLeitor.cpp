@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/Mensagens.h"
@@ -17,6 +18,7 @@
 #include "framework/TF_Mensagem.h"
 #include "framework/TNumEdit.h"
 #include "host/Log.h"
+#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/CargaPallet.h"
@@ -29,6 +31,7 @@ void TF_PesagemDesossaDetalhe::ConectaLeitor() {
   ConectaProtegido(ComPortLeitor, &TLeitorSerial::EstadoMudou, this, [this](TEstadoLeitor e) { PintaStatusLeitor(e); });
   ConectaProtegido(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
   ConectaProtegido(Edit6, &QLineEdit::editingFinished, this, [this] { Edit6Exit(); });
+  ConectaProtegido(B_ConfLeitor, &QToolButton::clicked, this, [this] { B_ConfLeitorClick(); });
   // The label field is upper case, as the reader's codes are.
   ConectaProtegido(Edit6, &QLineEdit::textEdited, this, [this](const QString& texto) {
     if (texto != texto.toUpper()) Edit6->setText(texto.toUpper());
@@ -43,6 +46,7 @@ void TF_PesagemDesossaDetalhe::PintaStatusLeitor(TEstadoLeitor estado) {
 void TF_PesagemDesossaDetalhe::AjustaLeitorAoModo() {
   ajustarPainelEnderecamento();
   HabilitaEtiqueta(CheckBox2->isChecked());
+  B_ConfLeitor->setVisible(parametroPeriferico.TipoLeitor == QLatin1String("S") && ModoLeitor());
   if (parametroPeriferico.TipoLeitor != QLatin1String("S")) return;
   if (ModoLeitor()) {
     if (!ComPortLeitor->Aberto()) ComPortLeitor->Abre(parametroPeriferico);
@@ -55,6 +59,13 @@ void TF_PesagemDesossaDetalhe::ajustarPainelEnderecamento() {
   const bool visivel = forma_ == feBalanca || forma_ == feManual;
   DBLookupComboBox4->setVisible(visivel);
   if (QWidget* rotulo = findChild<QWidget*>(QStringLiteral("lblEndereco"))) rotulo->setVisible(visivel);
+}
+
+void TF_PesagemDesossaDetalhe::B_ConfLeitorClick() {
+  if (parametroPeriferico.TipoLeitor != QLatin1String("S")) return;
+  ComPortLeitor->Fecha();
+  ConfiguraPortaSerial(ComPortLeitor->Porta(), this);
+  ComPortLeitor->Reabre();
 }
 
 void TF_PesagemDesossaDetalhe::bloquearLeitor() {
@@ -72,19 +83,23 @@ void TF_PesagemDesossaDetalhe::HabilitaEtiqueta(bool habilitada) {
 
 void TF_PesagemDesossaDetalhe::LerCodigoBarraAcumulado(const QString& StringLida) { DataPacketLeitorPacket(StringLida); }
 
-void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
+bool TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
   // One code at a time: a code that comes while another is handled (a
   // message on screen runs the event loop) is dropped, as the reader's
   // buffers are at the end of each code.
-  if (processandoEtiqueta_) return;
+  if (processandoEtiqueta_) return false;
   const QScopedValueRollback processando(processandoEtiqueta_, true);
   CodBarra = Str.trimmed();
   if (Edit6->text().trimmed() != CodBarra) Edit6->setText(CodBarra);
   const bool manual = CheckBox2->isChecked();
   if (!CodBarra.isEmpty()) {
     bloquearLeitor();
-    // A quarter label's reception checks end the handling of a refused code at once.
-    if (DecodificaCodigo(CodBarra).tipo == TTipoCodigo::Quarteio && !RecepcaoQuarteio()) return;
+    // The reception checks end the handling of a refused code at once; the
+    // reader is not left discarding what comes next.
+    if (!RecepcaoEtiqueta()) {
+      liberarLeitor();
+      return false;
+    }
     processarCodigoBarras();
     if (!manual) {
       if (forma_ == feLeitor)
@@ -104,6 +119,54 @@ void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(const QString& Str) {
     CodBarra.clear();
   }
   if (manual && forma_ == feLeitor && CheckBox2->isVisible()) CheckBox2->setChecked(false);
+  return true;
+}
+
+bool TF_PesagemDesossaDetalhe::RecepcaoEtiqueta() {
+  switch (DecodificaCodigo(CodBarra).tipo) {
+    case TTipoCodigo::Quarteio: return RecepcaoQuarteio();
+    case TTipoCodigo::AgrupadoOrdem:
+    case TTipoCodigo::AgrupadoRecepcao: return true;
+    default: return RecepcaoCaixa();
+  }
+}
+
+// The box the whole code names, looked up as it arrives: a product moved
+// without labels is refused, the box's started order is selected, its
+// origin is checked against that order, and its product goes into the
+// product field.
+bool TF_PesagemDesossaDetalhe::RecepcaoCaixa() {
+  if (!Edit3->isEnabled() || !Edit3->isVisible()) return true;
+  const TValidacaoEtiqueta::TRecepcaoCaixa r = TValidacaoEtiqueta(DataBase()).RecepcaoCaixa(EntradaValidacao());
+  if (!r.lote) return true;
+  const TLoteEntrada& lote = *r.lote;
+  if (r.recusa) {
+    Edit3->setText(lote.codigo_produto);
+    Edit3Exit();
+    MostraRecusaEtiqueta(*r.recusa);
+    return false;
+  }
+  // Several started orders for the box's product: the reception was reset
+  // with its message, and there is no code left to go on with.
+  if (!LocalizaMateriaPrima(lote.sequencial_produto)) return false;
+  // The carcass of the box read before is not this box's: only the box
+  // itself names its origin here.
+  if (!Edit6->text().trimmed().isEmpty() && ProcedenciaRecusada(0, lote.id_lote_entrada)) return false;
+  Edit3->setText(lote.codigo_produto);
+  Edit3->setFocus();
+  Edit3Exit();
+  return true;
+}
+
+// The origin of the box not allowed for the order: its message, and the
+// label field emptied for the next reading.
+bool TF_PesagemDesossaDetalhe::ProcedenciaRecusada(double idCarcacaPesagem, std::optional<double> idLoteEntrada) {
+  const auto recusa = TValidacaoEtiqueta(DataBase()).procedenciaNaoPermitida(EntradaValidacao(), idCarcacaPesagem, idLoteEntrada);
+  if (!recusa) return false;
+  MostraRecusaEtiqueta(*recusa);
+  HabilitaEtiqueta(true);
+  Edit6->clear();
+  return true;
 }
 
 void TF_PesagemDesossaDetalhe::processarCodigoBarras() {
@@ -266,7 +329,7 @@ void TF_PesagemDesossaDetalhe::Edit6Exit() {
     leitor_usb = false;
     erroUSB = false;
   }
-  if (!texto.isEmpty()) DataPacketLeitorPacket(Edit6->text());
+  if (!texto.isEmpty() && !DataPacketLeitorPacket(Edit6->text())) return;
   if (erroUSB) {
     Edit6->clear();
     CodBarra.clear();
@@ -276,6 +339,10 @@ void TF_PesagemDesossaDetalhe::Edit6Exit() {
     CheckBox2->setChecked(true);
     CheckBox2Click();
   }
+  // The origin of the box this label loaded; a label that loaded no box has
+  // no origin to check.
+  if (!Edit6->text().trimmed().isEmpty() && caixaLida_)
+    ProcedenciaRecusada(caixaLida_->id_carcaca_pesagem, caixaLida_->lote.id_lote_entrada);
 }
 
 void TF_PesagemDesossaDetalhe::CheckBox2Click() {

@@ -50,11 +50,11 @@ bool TF_PesagemDesossaDetalhe::RecepcaoQuarteio() {
     Edit3Exit();
   }
   if (r.recusa) {
+    MostraRecusaEtiqueta(*r.recusa);
+    // The origin refused: its own message, and the label field emptied.
     if (r.silencioso) {
       HabilitaEtiqueta(true);
       Edit6->clear();
-    } else {
-      MostraRecusaEtiqueta(*r.recusa);
     }
     return false;
   }

@@ -19,6 +19,7 @@
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
+#include "traceability/LeitorSerial.h"
 
 namespace {
 QString Quilos(double v) { return QString::number(v, 'f', 3); }
@@ -41,7 +42,9 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
     l->setObjectName(nome);
     return l;
   };
-  grade->addWidget(rotulo({}, QStringLiteral("<F6>Etiqueta:")), 0, 0);
+  chkManual = new QCheckBox(QStringLiteral("<F6>Etiqueta:"), Corpo());
+  chkManual->setObjectName(QStringLiteral("chkManual"));
+  grade->addWidget(chkManual, 0, 0);
   edtManualID = new QLineEdit(Corpo());
   edtManualID->setObjectName(QStringLiteral("edtManualID"));
   grade->addWidget(edtManualID, 0, 1);
@@ -106,13 +109,20 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   ConectaProtegido(btnSegundaViaGarrao, &QToolButton::clicked, this, [this] { btnSegundaViaGarraoClick(); });
   ConectaProtegido(btnConfirma, &QToolButton::clicked, this, [this] { btnConfirmaClick(); });
   ConectaProtegido(edtManualID, &QLineEdit::editingFinished, this, [this] {
-    if (!edtManualID->text().trimmed().isEmpty()) ValidarEtiquetaLida(edtManualID->text());
+    if (!edtManualID->isReadOnly() && !edtManualID->text().trimmed().isEmpty()) ValidarEtiquetaLida(edtManualID->text());
   });
+  ComPortLeitor = new TLeitorSerial(this);
+  ConectaProtegido(ComPortLeitor, &TLeitorSerial::Codigo, this, [this](const QString& c) { RecebeCodigoLeitor(c); });
+  ConectaProtegido(chkManual, &QCheckBox::clicked, this, [this] { chkManualClick(); });
   ConectaProtegido(chkPesagemAuto, &QCheckBox::toggled, this,
                    [this](bool marcado) { ciclo.chaves.PesagemAutomatica = marcado; });
   if (contexto_.balanca)
     ConectaProtegido(contexto_.balanca, &TConexaoBalanca::Leitura, this,
                      [this](const TLeituraBalanca& l) { Recebe(l); });
+  // A keyboard-type reader types into the label field; a serial one is read
+  // while the field is not typed in.
+  chkManual->setChecked(contexto_.periferico.TipoLeitor == QLatin1String("L"));
+  chkManualClick();
   ReiniciarTela();
 }
 
@@ -154,16 +164,51 @@ void TF_PesagemDesossaRetorno::Atualiza_Grids() {
 void TF_PesagemDesossaRetorno::btnAbrirPesagemClick() {
   if (ciclo.captura.Pesando || caixa_) {
     ciclo.Fecha();
+    pesagemAberta_ = false;
     btnAbrirPesagem->setText(QStringLiteral("F1-&Abrir Pesagem"));
     ReiniciarTela();
+    chkManualClick();
     return;
   }
   ciclo.Abre();
+  pesagemAberta_ = true;
   ciclo.captura.Nova_Pesagem = true;
   ciclo.captura.Pesando = false;  // frames count once a label was read
   btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem"));
   edtManualID->clear();
+  chkManualClick();
+}
+
+// Typed labels go into the field while the weighing is open; otherwise the
+// serial reader reads them.
+void TF_PesagemDesossaRetorno::chkManualClick() {
+  const bool manual = chkManual->isChecked();
+  edtManualID->setReadOnly(!manual || !pesagemAberta_);
+  edtManualID->setStyleSheet(edtManualID->isReadOnly() ? QStringLiteral("background: #d4d0c8;")
+                                                       : QStringLiteral("background: white;"));
+  if (manual) edtManualID->clear();
+  AjustaLeitor();
   edtManualID->setFocus();
+  lblMensagem->clear();
+}
+
+void TF_PesagemDesossaRetorno::AjustaLeitor() {
+  if (!LeitorSerial()) return;
+  if (chkManual->isChecked())
+    ComPortLeitor->Fecha();
+  else if (!ComPortLeitor->Aberto())
+    ComPortLeitor->Abre(contexto_.periferico);
+}
+
+void TF_PesagemDesossaRetorno::RecebeCodigoLeitor(const QString& pacote) {
+  const QString codigo = pacote.trimmed();
+  if (codigo.isEmpty()) return;
+  // What arrives while this code is handled (a message runs the event loop) is dropped.
+  ComPortLeitor->Bloqueia();
+  lblMensagem->clear();
+  focusNextChild();
+  ValidarEtiquetaLida(codigo);
+  ComPortLeitor->Libera();
 }
 
 void TF_PesagemDesossaRetorno::Recusa(const QString& mensagem, int fonte) {
@@ -252,10 +297,13 @@ void TF_PesagemDesossaRetorno::btnEstornoClick() {
   }
   estorno_ = true;
   ciclo.captura.Pesando = false;
+  // The dialog reads the serial reader while it is up.
+  ComPortLeitor->Fecha();
   struct TRestaura {
     TF_PesagemDesossaRetorno* tela;
     ~TRestaura() {
       tela->estorno_ = false;
+      tela->AjustaLeitor();
       tela->ReiniciarTela();
     }
   } restaura{this};
@@ -299,7 +347,14 @@ void TF_PesagemDesossaRetorno::keyPressEvent(QKeyEvent* evento) {
   switch (evento->key()) {
     case Qt::Key_F1: btnAbrirPesagemClick(); break;
     case Qt::Key_F2:
-      if (ctrl) btnEstornoClick();
+      if (ctrl)
+        btnEstornoClick();
+      else
+        chkManual->setFocus();
+      break;
+    case Qt::Key_F6:
+      chkManual->toggle();
+      chkManualClick();
       break;
     case Qt::Key_F5:
       btnConfirmaClick();
@@ -323,13 +378,17 @@ void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick() {
   contexto.balanca = BalancaAtual();
   contexto.chaves = ciclo.chaves;
   contexto.tara = tarasPesagem.NumEdit1;
+  contexto.periferico = parametroPeriferico;
   if (ciclo.captura.Pesando) FechaPesagem();
+  // The serial reader is the return screen's while it is up.
+  ComPortLeitor->Fecha();
   // The scale's frames are the return screen's while it is up.
   if (contexto.balanca) QObject::disconnect(contexto.balanca, &TConexaoBalanca::Leitura, this, nullptr);
   struct TReconecta {
     TF_PesagemDesossaDetalhe* tela;
     TConexaoBalanca* balanca;
     ~TReconecta() {
+      tela->AjustaLeitorAoModo();
       if (balanca)
         ConectaProtegido(balanca, &TConexaoBalanca::Leitura, tela, [t = tela](const TLeituraBalanca& l) { t->Recebe(l); });
     }

@@ -12,6 +12,7 @@
 
 #include "framework/TF_Global_Form5.h"
 #include "labels/GeraEtiquetaTesteira.h"
+#include "scale/TParametrizacaoPeriferico.h"
 #include "station/RetornoMateriaPrima.h"
 #include "station/TCicloPesagem.h"
 
@@ -22,6 +23,7 @@ class QSpinBox;
 class QTableWidget;
 class QToolButton;
 class TConexaoBalanca;
+class TLeitorSerial;
 struct TLeituraBalanca;
 
 // What the weighing screen hands over.
@@ -33,6 +35,8 @@ struct TContextoRetorno {
   TConexaoBalanca* balanca = nullptr;  // none on a station without a scale
   TChavesCaptura chaves;
   double tara = 0;
+  // The station's reader: a serial one ('S') is this screen's while it is up.
+  TParametrizacaoPeriferico periferico;
 };
 
 class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
@@ -42,6 +46,7 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   ~TF_PesagemDesossaRetorno() override;
 
   QToolButton *btnAbrirPesagem, *btnEstorno, *btnSegundaViaGarrao, *btnConfirma;
+  QCheckBox* chkManual;  // "<F6>Etiqueta:"
   QLineEdit* edtManualID;
   QLineEdit* edtTara;
   QSpinBox* edtPecas;
@@ -52,14 +57,19 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
 
   TCicloPesagem ciclo;
   TGeraEtiquetaTesteira* gerador;
+  TLeitorSerial* ComPortLeitor;
 
   void btnAbrirPesagemClick();
+  void chkManualClick();
+  // The serial reader open while labels are not typed.
+  void AjustaLeitor();
   void ValidarEtiquetaLida(const QString& codigo);
   void btnConfirmaClick();
   void btnEstornoClick();
   void btnSegundaViaGarraoClick();
   void ReiniciarTela();
   void Atualiza_Grids();
+  const TParametrizacaoPeriferico& Periferico() const { return contexto_.periferico; }
   // The returns shown, newest first (what the reversal and second copy act on).
   const QList<TRetornoRegistrado>& Retornos() const { return retornos_; }
 
@@ -67,6 +77,8 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   void keyPressEvent(QKeyEvent* evento) override;
 
  private:
+  bool LeitorSerial() const { return contexto_.periferico.TipoLeitor == QLatin1String("S"); }
+  void RecebeCodigoLeitor(const QString& pacote);
   void Recebe(const TLeituraBalanca& leitura);
   void Pinta(const TResultadoLeitura& r);
   TTaras Taras() const;
@@ -78,5 +90,6 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   std::optional<TCaixaLidaRetorno> caixa_;
   QList<TRetornoRegistrado> retornos_;
   bool confirmaHabilitado_ = false;
+  bool pesagemAberta_ = false;
   bool estorno_ = false;  // the reversal dialog is up: the confirmation does nothing
 };

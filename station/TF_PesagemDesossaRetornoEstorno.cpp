@@ -8,8 +8,10 @@
 #include <QToolButton>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/FormaEntradaLeitor.h"
 #include "framework/Mensagens.h"
 #include "station/TF_PesagemDesossaRetorno.h"
+#include "traceability/LeitorSerial.h"
 
 TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& tela,
                                                                  double idOrdemProducao)
@@ -17,6 +19,11 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
   setObjectName(QStringLiteral("F_PesagemDesossaRetornoEstorno"));
   setWindowTitle(QStringLiteral("Estorno Pesagem"));
   auto* form = new QFormLayout(Corpo());
+  const TFormaEntradaLeitor forma =
+      CriaFormaEntradaLeitor(Corpo(), QStringLiteral("rdbEntradaLeitor"), QStringLiteral("rdbEntradaManual"));
+  rdbEntradaLeitor = forma.leitor;
+  rdbEntradaManual = forma.manual;
+  form->addRow(forma.grupo);
   rdbUltimaPesagem = new QRadioButton(QStringLiteral("<F2> Última Pesagem"), Corpo());
   rdbUltimaPesagem->setObjectName(QStringLiteral("rdbUltimaPesagem"));
   rdbEtiqueta = new QRadioButton(QStringLiteral("<F3> Etiqueta"), Corpo());
@@ -39,8 +46,50 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
   ConectaProtegido(rdbUltimaPesagem, &QRadioButton::clicked, this, [this] { rdbUltimaPesagemClick(); });
   ConectaProtegido(rdbEtiqueta, &QRadioButton::clicked, this, [this] { rdbEtiquetaClick(); });
   ConectaProtegido(edtEtiqueta, &QLineEdit::editingFinished, this, [this] { edtEtiquetaExit(); });
+  ConectaProtegido(rdbEntradaLeitor, &QRadioButton::clicked, this, [this] { rdbEntradaLeitorClick(); });
+  ConectaProtegido(rdbEntradaManual, &QRadioButton::clicked, this, [this] { rdbEntradaManualClick(); });
+  // The station's serial reader is the dialog's while it is up.
+  ComPortLeitor = new TLeitorSerial(this);
+  ConectaProtegido(ComPortLeitor, &TLeitorSerial::Codigo, this, [this](const QString& c) { RecebeCodigoLeitor(c); });
+  const TParametrizacaoPeriferico& periferico = tela_.Periferico();
+  if (periferico.TipoLeitor == QLatin1String("S")) ComPortLeitor->Abre(periferico);
+  const bool teclado = periferico.TipoLeitor == QLatin1String("L");
+  rdbEntradaLeitor->setEnabled(!teclado);
+  (teclado ? rdbEntradaManual : rdbEntradaLeitor)->setChecked(true);
+  (teclado ? rdbEntradaManual : rdbEntradaLeitor)->setFocus();
+  if (teclado)
+    rdbEntradaManualClick();
+  else
+    rdbEntradaLeitorClick();
+}
+
+// Read by the reader: the newest return is offered, and a label read picks another.
+void TF_PesagemDesossaRetornoEstorno::rdbEntradaLeitorClick() {
+  edtEtiqueta->clear();
+  edtEtiqueta->setReadOnly(true);
+  SpeedButton2->setEnabled(false);
+  rdbUltimaPesagem->setEnabled(false);
+  rdbEtiqueta->setEnabled(false);
   rdbUltimaPesagem->setChecked(true);
   rdbUltimaPesagemClick();
+}
+
+void TF_PesagemDesossaRetornoEstorno::rdbEntradaManualClick() {
+  edtEtiqueta->setReadOnly(false);
+  SpeedButton2->setEnabled(false);
+  rdbUltimaPesagem->setEnabled(true);
+  rdbEtiqueta->setEnabled(true);
+  rdbUltimaPesagem->setChecked(true);
+  rdbUltimaPesagemClick();
+}
+
+void TF_PesagemDesossaRetornoEstorno::RecebeCodigoLeitor(const QString& pacote) {
+  const QString codigo = pacote.trimmed();
+  if (codigo.isEmpty()) return;
+  ComPortLeitor->Bloqueia();
+  edtEtiqueta->setText(codigo);
+  CarregarRetornos(codigo);
+  ComPortLeitor->Libera();
 }
 
 std::optional<TRetornoRegistrado> TF_PesagemDesossaRetornoEstorno::CarregarRetornos(const QString& codigo) {
@@ -72,7 +121,7 @@ void TF_PesagemDesossaRetornoEstorno::rdbUltimaPesagemClick() {
 
 void TF_PesagemDesossaRetornoEstorno::rdbEtiquetaClick() {
   edtEtiqueta->clear();
-  edtEtiqueta->setReadOnly(false);
+  edtEtiqueta->setReadOnly(rdbEntradaLeitor->isChecked());
   Mostra(std::nullopt);
   edtEtiqueta->setFocus();
 }
@@ -88,8 +137,8 @@ void TF_PesagemDesossaRetornoEstorno::SpeedButton2Click() {
     ExibeMensagemPadrao(kEtiquetaNaoInformada, 20, true);
     return;
   }
-  const std::optional<TRetornoRegistrado> r =
-      CarregarRetornos(rdbUltimaPesagem->isChecked() ? QString() : edtEtiqueta->text());
+  // The label shown: the newest return's, or the one read or typed.
+  const std::optional<TRetornoRegistrado> r = CarregarRetornos(edtEtiqueta->text());
   if (!r) return;
   if (r->expedido) {
     ExibeMensagemPadrao(kEtiquetaBaixada, 20, true);
@@ -108,8 +157,16 @@ void TF_PesagemDesossaRetornoEstorno::SpeedButton2Click() {
 
 void TF_PesagemDesossaRetornoEstorno::keyPressEvent(QKeyEvent* evento) {
   switch (evento->key()) {
-    case Qt::Key_F2: rdbUltimaPesagem->setChecked(true); rdbUltimaPesagemClick(); break;
-    case Qt::Key_F3: rdbEtiqueta->setChecked(true); rdbEtiquetaClick(); break;
+    case Qt::Key_F2:
+      if (!rdbUltimaPesagem->isEnabled()) break;
+      rdbUltimaPesagem->setChecked(true);
+      rdbUltimaPesagemClick();
+      break;
+    case Qt::Key_F3:
+      if (!rdbEtiqueta->isEnabled()) break;
+      rdbEtiqueta->setChecked(true);
+      rdbEtiquetaClick();
+      break;
     case Qt::Key_F5: if (SpeedButton2->isEnabled()) SpeedButton2Click(); break;
     case Qt::Key_F4: SpeedButton1Click(); break;
     default: TFilter5::keyPressEvent(evento); return;

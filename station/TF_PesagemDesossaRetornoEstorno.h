@@ -11,15 +11,18 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class TF_PesagemDesossaRetorno;
+class TLeitorSerial;
 
 class TF_PesagemDesossaRetornoEstorno : public TFilter5 {
   Q_OBJECT
  public:
   explicit TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& tela, double idOrdemProducao);
 
+  QRadioButton *rdbEntradaLeitor, *rdbEntradaManual;  // "Forma de Entrada"
   QRadioButton *rdbUltimaPesagem, *rdbEtiqueta;
   QLineEdit* edtEtiqueta;
   QLabel *lblProduto, *lblDataProducao, *lblDataValidade, *lblPecas, *lblPeso;
+  TLeitorSerial* ComPortLeitor;
 
   // Reloads the order's returns and positions on the box number (or the
   // newest one without it); none when the number is not a return of the order.
@@ -30,8 +33,11 @@ class TF_PesagemDesossaRetornoEstorno : public TFilter5 {
   void keyPressEvent(QKeyEvent* evento) override;
 
  private:
+  void rdbEntradaLeitorClick();
+  void rdbEntradaManualClick();
   void rdbUltimaPesagemClick();
   void rdbEtiquetaClick();
+  void RecebeCodigoLeitor(const QString& pacote);
   void edtEtiquetaExit();
   void Mostra(const std::optional<TRetornoRegistrado>& r);
 

@@ -426,6 +426,20 @@ std::optional<TRecusaEtiqueta> TValidacaoEtiqueta::validarProcedenciaOrdem(doubl
   return r;
 }
 
+std::optional<TRecusaEtiqueta> TValidacaoEtiqueta::RecusaMovimentacao(const TLoteEntrada& lote) {
+  if (lote.forma_movimentacao != QLatin1String("S") || lote.movimentacao_producao != QLatin1String("M")) return std::nullopt;
+  return TRecusaEtiqueta{QStringLiteral("Operação não permitida! Produto não configurado para utilizar movimentação da "
+                                        "produção com Etiqueta!"),
+                         20, TFormaRecusa::Mensagem, false, TReinicioEtiqueta::Recepcao};
+}
+
+TValidacaoEtiqueta::TRecepcaoCaixa TValidacaoEtiqueta::RecepcaoCaixa(const TEntradaValidacao& e) {
+  TRecepcaoCaixa r;
+  r.lote = LoteEntrada(e.CodBarra, e.codigoEmpresa, db_);
+  if (r.lote) r.recusa = RecusaMovimentacao(*r.lote);
+  return r;
+}
+
 std::optional<TRecusaEtiqueta> TValidacaoEtiqueta::procedenciaNaoPermitida(const TEntradaValidacao& e, double idCarcacaPesagem,
                                                                           std::optional<double> idLoteEntrada) {
   if (!validacaoProcedenciaAtiva(e.idLinhaProducao)) return std::nullopt;

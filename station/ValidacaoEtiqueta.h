@@ -176,6 +176,17 @@ class TValidacaoEtiqueta {
   std::optional<TRegistroAbateCaixa> RegistroAbate(double idCarcacaPesagem, std::optional<double> idLoteEntrada,
                                                    double banda);
 
+  // A box whose product moves without labels through the production is
+  // refused as the code arrives, with a reception reset.
+  static std::optional<TRecusaEtiqueta> RecusaMovimentacao(const TLoteEntrada& lote);
+  // The box in stock the whole code names, looked up as the code arrives
+  // (none when it names none), or its refusal.
+  struct TRecepcaoCaixa {
+    std::optional<TLoteEntrada> lote;
+    std::optional<TRecusaEtiqueta> recusa;
+  };
+  TRecepcaoCaixa RecepcaoCaixa(const TEntradaValidacao& e);
+
   // The refusal conventions: the flags the screen carries, then the verdict.
   static bool Recusa(const TEntradaValidacao& e, TVereditoEtiqueta& v, TRecusaEtiqueta recusa);
   static bool RecusaRecepcao(const TEntradaValidacao& e, TVereditoEtiqueta& v, const QString& mensagem);

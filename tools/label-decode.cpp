@@ -177,8 +177,13 @@ void Valida(TLinha& linha, const QString& codigo, const TCodigoRastreabilidade& 
   if (r.Recusado() || r.tipo != TTipoCodigo::Caixa) return;
   TEntradaValidacao e = *b.estacao;
   e.CodBarra = codigo.trimmed();
-  const TVereditoEtiqueta v = TValidacaoEtiqueta(b.db).validarEtiquetaCaixa(e);
-  if (v.recusa) linha.Recusa(v.recusa->mensagem);
+  TValidacaoEtiqueta regras(b.db);
+  // The checks made as the code arrives, then the box's rules.
+  const TValidacaoEtiqueta::TRecepcaoCaixa recepcao = regras.RecepcaoCaixa(e);
+  std::optional<TRecusaEtiqueta> recusa = recepcao.recusa;
+  if (!recusa && recepcao.lote) recusa = regras.procedenciaNaoPermitida(e, 0, recepcao.lote->id_lote_entrada);
+  if (!recusa) recusa = regras.validarEtiquetaCaixa(e).recusa;
+  if (recusa) linha.Recusa(recusa->mensagem);
   else linha.Campo("verdict", QStringLiteral("ok"));
 }
 

@@ -1,5 +1,7 @@
 #include "traceability/ConsultasEtiqueta.h"
 
+#include <algorithm>
+
 #include "scale/TextoBalanca.h"
 
 namespace {
@@ -130,6 +132,9 @@ QString NumeroCaixaEtiqueta(const QString& codigo, double codigoEmpresa, QSqlDat
 }
 
 std::optional<TLoteEntrada> LoteEntrada(const QString& numeroCaixa, double codigoEmpresa, QSqlDatabase db) {
+  // A box number is printed on its label: a code with a control character
+  // (a NUL from a reader) names no box, and the statement could not carry it.
+  if (std::any_of(numeroCaixa.begin(), numeroCaixa.end(), [](QChar c) { return !c.isPrint(); })) return std::nullopt;
   TQuery q(SELECT_LOTE_ENTRADA +
                QStringLiteral(" where a.codigo_empresa = :codigo_empresa and l.numero_caixa = :numero_caixa and") +
                LOTE_VIVO + QStringLiteral(" and l.id_item_pedido_lote is null order by l.expedido, l.id_lote_entrada desc"),

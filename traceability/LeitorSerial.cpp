@@ -67,6 +67,13 @@ void TLeitorSerial::Fecha() {
   MudaEstado(TEstadoLeitor::Fechado);
 }
 
+void TLeitorSerial::Reabre() {
+  reconexao_.stop();
+  pausaMs_ = kPausaReconexaoInicialMs;
+  querAberto_ = !porta_.portName().isEmpty();
+  Reconecta();
+}
+
 void TLeitorSerial::Bloqueia() {
   if (porta_.isOpen()) bloqueado_ = true;
 }

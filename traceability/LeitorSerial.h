@@ -25,6 +25,9 @@ class TLeitorSerial : public QObject {
   // is waited for in the background.
   bool Abre(const TParametrizacaoPeriferico& parametros);
   void Fecha();
+  // Opens the port as it is set now (after the operator set it up), waited
+  // for in the background when it is missing.
+  void Reabre();
   bool Aberto() const { return porta_.isOpen(); }
   TEstadoLeitor Estado() const { return estado_; }
   QSerialPort& Porta() { return porta_; }

@@ -202,3 +202,30 @@ TEST_F(EstadoSessao, AGuardLeftWithoutCommitWritesNothing) {
   }
   RenomeiaMovimento(antes);
 }
+
+// The state set again after a savepoint rolled back runs inside the caller's
+// transaction: a setter that fails there is logged and leaves the
+// transaction usable, so what the caller does next is still committed.
+TEST_F(EstadoSessao, ASetterFailingAfterASavepointLeavesTheTransactionUsable) {
+  {
+    QSqlDatabase admin = modulo->Banco().ConectaAdmin(QStringLiteral("admin_estado"));
+    TTestDatabase::Executa(admin, QStringLiteral(
+        "create function public.set_estado_teste(v numeric) returns void language plpgsql as $$ begin "
+        "if current_setting('teste.recusa_setter', true) = '1' then raise exception 'setter recusado'; end if; end $$"));
+    admin.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("admin_estado"));
+  DefineEstadoSessao("public.set_estado_teste", 1);
+  {
+    TTransacao t;
+    TQuery(QStringLiteral("select set_config('teste.recusa_setter', '1', true)")).Exec();
+    TSavepoint sp;
+    DataModule_Library->SetEmpresa(4);
+    Falha();
+    sp.Desfaz();
+    RenomeiaMovimento(QStringLiteral("depois do setter recusado"));
+    t.Commit();
+  }
+  EXPECT_EQ(DescricaoMovimento(), QStringLiteral("depois do setter recusado"));
+  EXPECT_EQ(Estado().toStdString(), "4/0/nenhum") << "the other setters ran again";
+}

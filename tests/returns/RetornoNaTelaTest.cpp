@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "scale/TParametrizacaoPeriferico.h"
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
+#include "traceability/LeitorSerial.h"
 #include "tests/labels/SimuladorImpressora.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/Simuladores.h"
@@ -48,8 +50,15 @@ class RetornoNaTela : public ::testing::Test {
   QVariant Valor(const QString& consulta) { return TTestDatabase::Valor(modulo_->Host(), consulta); }
   int Retornos() { return Valor(QStringLiteral("select count(*) from terva_pec.entrada_desossa_retorno")).toInt(); }
 
-  TF_PesagemDesossaRetorno& Abre(const QString& porta) {
+  // A keyboard-type reader, unless the test names the station's own reader.
+  static TParametrizacaoPeriferico LeitorTeclado() {
+    TParametrizacaoPeriferico p;
+    p.TipoLeitor = QStringLiteral("L");
+    return p;
+  }
+  TF_PesagemDesossaRetorno& Abre(const QString& porta, const TParametrizacaoPeriferico& periferico = LeitorTeclado()) {
     TContextoRetorno c;
+    c.periferico = periferico;
     c.idOrdemProducao = 6;
     c.idLinhaProducao = 1;
     c.porta = porta;
@@ -261,6 +270,92 @@ TEST_F(RetornoNaTela, RetornoAcimaDoPesoDaCaixaERecusadoNaTela) {
   EXPECT_EQ(tela.grdRetornos->rowCount(), 1);
   EXPECT_TRUE(impressora.EsperaTrabalhos(1, 300).isEmpty());
   EXPECT_FALSE(tela.btnConfirma->isEnabled());
+}
+
+// The station's serial reader (reader-sim) reads the box label while
+// "<F6>Etiqueta:" is unticked; F6 lets the reader go and the field takes a
+// typed label, F6 again takes the reader up.
+TEST_F(RetornoNaTela, OLeitorSerialLeAEtiquetaEF6PassaAoCampoDigitado) {
+  TSimuladorLeitor leitor;
+  TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela =
+      Abre(impressora.PortaTcp(), CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
+  tela.gerador->DefinePausaMs(0);
+  EXPECT_FALSE(tela.chkManual->isChecked());
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto()) << dialogos.Mensagens().join('|').toStdString();
+  QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
+  EXPECT_TRUE(tela.edtManualID->isReadOnly()) << "the reader reads the label";
+  Pesa(0);
+  leitor.Le("00009902");
+  ASSERT_TRUE(EsperaAte([&] { return !tela.lblPesoEtiqueta->text().isEmpty(); }))
+      << dialogos.TextosExibidos().join('|').toStdString();
+  EXPECT_EQ(tela.edtManualID->text(), QStringLiteral("00009902"));
+  Pesa(4.75);
+  ASSERT_TRUE(tela.btnConfirma->isEnabled()) << tela.txtPesoBruto->text().toStdString();
+  QTest::mouseClick(tela.btnConfirma, Qt::LeftButton);
+  ASSERT_EQ(impressora.EsperaTrabalhos(1).size(), 1);
+  EXPECT_TRUE(EsperaAte([&] { return Retornos() == 1; }));
+
+  QTest::keyClick(&tela, Qt::Key_F6);
+  EXPECT_TRUE(tela.chkManual->isChecked());
+  EXPECT_FALSE(tela.ComPortLeitor->Aberto());
+  EXPECT_FALSE(tela.edtManualID->isReadOnly());
+  LeEtiqueta(QStringLiteral("00009902"));
+  EXPECT_EQ(tela.edtManualID->text(), QStringLiteral("00009902"));
+  EXPECT_FALSE(tela.lblPesoEtiqueta->text().isEmpty());
+  QTest::keyClick(&tela, Qt::Key_F6);
+  EXPECT_FALSE(tela.chkManual->isChecked());
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+  EXPECT_TRUE(tela.edtManualID->isReadOnly());
+}
+
+// Ctrl+F2 on a station with a serial reader: the dialog takes the reader
+// (the screen lets it go), "Leitor" is chosen and the newest return offered;
+// the label of the older return's box, read through reader-sim, picks that
+// one, which OK reverses alone. A keyboard-type station types instead:
+// "Leitor" is off and "Manual" chosen.
+TEST_F(RetornoNaTela, EstornoPeloLeitorSerialEscolheORetornoDaEtiquetaLida) {
+  GravaRetorno(QStringLiteral("00009901"), 4.0);
+  GravaRetorno(QStringLiteral("00009902"), 2.0);
+  TSimuladorLeitor leitor;
+  TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela =
+      Abre(impressora.PortaTcp(), CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
+  ASSERT_EQ(tela.Retornos().size(), 2);
+  const QString maisNova = tela.Retornos()[0].numeroCaixa, maisVelha = tela.Retornos()[1].numeroCaixa;
+  QStringList visto;
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaRetornoEstorno"), [&](QDialog& d) {
+    auto& estorno = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
+    visto << QString::number(estorno.rdbEntradaLeitor->isChecked()) << QString::number(estorno.rdbUltimaPesagem->isEnabled())
+          << estorno.edtEtiqueta->text() << QString::number(estorno.ComPortLeitor->Aberto())
+          << QString::number(tela.ComPortLeitor->Aberto());
+    leitor.Le(maisVelha.toLatin1());
+    EsperaAte([&] { return estorno.edtEtiqueta->text() == maisVelha; });
+    QTest::keyClick(&estorno, Qt::Key_F5);
+    return estorno.result();
+  });
+  QTest::keyClick(&tela, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_EQ(visto.join(QLatin1Char('|')), QStringLiteral("1|0|%1|1|0").arg(maisNova));
+  EXPECT_EQ(Retornos(), 1);
+  ASSERT_EQ(tela.Retornos().size(), 1);
+  EXPECT_EQ(tela.Retornos()[0].numeroCaixa, maisNova);
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+
+  tela_.reset();
+  TF_PesagemDesossaRetorno& teclado = Abre(impressora.PortaTcp());
+  visto.clear();
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaRetornoEstorno"), [&](QDialog& d) {
+    auto& estorno = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
+    visto << QString::number(estorno.rdbEntradaLeitor->isEnabled()) << QString::number(estorno.rdbEntradaManual->isChecked())
+          << QString::number(estorno.rdbEtiqueta->isEnabled());
+    QTest::keyClick(&estorno, Qt::Key_F4);
+    return estorno.result();
+  });
+  QTest::keyClick(&teclado, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_EQ(visto.join(QLatin1Char('|')), QStringLiteral("0|1|1"));
+  EXPECT_EQ(Retornos(), 1);
 }
 
 }  // namespace

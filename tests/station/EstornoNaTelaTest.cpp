@@ -166,6 +166,37 @@ TEST_F(EstornoNaTela, TheDialogReversesATypedLabelAndShowsItsDetails) {
   EXPECT_FALSE(tela.Etiqueta.ConfimadoEstorno);
 }
 
+// Another station reverses the weighing while the dialog is up: OK says so
+// and changes nothing more.
+TEST_F(EstornoNaTela, AWeighingAnotherStationReversedFirstIsToldSo) {
+  PesaCaixa(202, QStringLiteral("00000102"));
+  TF_PesagemDesossaDetalhe& tela = AbrePesagem();
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaDetalheEstorno"), [&](QDialog& d) {
+    auto& dialogo = static_cast<TF_PesagemDesossaDetalheEstorno&>(d);
+    dialogo.show();
+    QTest::keyClicks(dialogo.edtEtiqueta, QStringLiteral("200200000102"));
+    QTest::keyClick(dialogo.edtEtiqueta, Qt::Key_Return);
+    TEstornoPesagem outra(DataBase());
+    std::optional<TEtiqueta> e = outra.Etiqueta(QLatin1Char('C'), QStringLiteral("00000102"), 2);
+    EXPECT_TRUE(e);
+    if (e) {
+      e->ConfimadoEstorno = true;
+      EXPECT_EQ(outra.Estorna(*e, {}).situacao, TSituacaoEstorno::Estornado);
+    }
+    QTest::keyClick(&dialogo, Qt::Key_F5);
+    return dialogo.result();
+  });
+  dialogos.Responde(QStringLiteral("F_Mensagem"), [](QDialog&) { return int(QDialog::Accepted); });
+  QTest::keyClick(&tela, Qt::Key_F10, Qt::AltModifier);
+  EXPECT_EQ(dialogos.DialogosExibidos(),
+            (QStringList{QStringLiteral("F_PesagemDesossaDetalheEstorno"), QStringLiteral("F_Mensagem")}));
+  EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(kJaEstornada))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Pesagens(), 3);
+  EXPECT_EQ(Cancelado(202), 0);
+  EXPECT_FALSE(tela.Etiqueta.ConfimadoEstorno);
+}
+
 TEST_F(EstornoNaTela, RefusalsAndCancelReverseNothing) {
   PesaCaixa(203, QStringLiteral("00000103"));
   // A box hung on a hook rack and weighed by itself.

@@ -190,7 +190,10 @@ TEST_F(EstornoPesagem, UndoOfAnAutomaticQuarteringReversesTheQuarteringAndFreesT
     const char* nome;
     QChar forma;
     double registro;
-  } casos[] = {{"scale", QLatin1Char('B'), 0}, {"reader, carcass 521", QLatin1Char('L'), 521}};
+    bool dialogo;  // its box's label read in the reversal dialog, stock version 1
+  } casos[] = {{"scale", QLatin1Char('B'), 0, false},
+               {"reader, carcass 521", QLatin1Char('L'), 521, false},
+               {"scale, through the dialog", QLatin1Char('B'), 0, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TPesagemConfirmada p = Base(15, 101, 61.5);
@@ -211,7 +214,15 @@ TEST_F(EstornoPesagem, UndoOfAnAutomaticQuarteringReversesTheQuarteringAndFreesT
       ASSERT_EQ(Valor("select a1 from terva_pec.registro_abate where id_registro_abate = 521").toInt(), 1);
     }
 
-    EXPECT_EQ(DesfazUltima(15).situacao, TSituacaoEstorno::Estornado);
+    if (c.dialogo) {
+      TEstornoPesagem estorno(modulo_->Host());
+      std::optional<TEtiqueta> e = estorno.Etiqueta(QLatin1Char('C'), peca.numeroCaixa, 15);
+      ASSERT_TRUE(e);
+      e->ConfimadoEstorno = true;
+      EXPECT_EQ(estorno.Estorna(*e, {1}).situacao, TSituacaoEstorno::Estornado);
+    } else {
+      EXPECT_EQ(DesfazUltima(15).situacao, TSituacaoEstorno::Estornado);
+    }
     EXPECT_EQ(Conta("terva_pec.pesagem_desossa where id_pesagem_desossa = " + N(peca.idPesagemDesossa)), 0);
     EXPECT_EQ(Valor("select (data_estorno is not null) || '/' || usuario_estorno from terva_pcp.quarteio "
                     "where id_quarteio = " + q).toString(),
@@ -243,9 +254,10 @@ TEST_F(EstornoPesagem, NothingRunsUnconfirmedAndASecondReversalFindsNothingLeft)
   EXPECT_EQ(Retrato(204), "0/0:true/1/0");
 }
 
-// The quarter steps run only when their code names a quarter; a code that
-// does not stops the reversal before anything is written.
-TEST_F(EstornoPesagem, AQuarterCodeThatNamesNoQuarterReversesNothing) {
+// The quarter steps run only when their code names a quarter: a box label
+// of a product quartered automatically is reversed without them, its box
+// brought back as any box.
+TEST_F(EstornoPesagem, ACodeThatNamesNoQuarterIsReversedWithoutTheQuarterSteps) {
   Sql("insert into terva_pcp.regra_quarteio_automatico (id_regra_quarteio_automatico, sequencial_produto, ativo) "
       "values (900, 202, 1)");
   const TResultadoGravacao gravada = Grava(Leitor(205, QStringLiteral("00000105")));
@@ -254,11 +266,11 @@ TEST_F(EstornoPesagem, AQuarterCodeThatNamesNoQuarterReversesNothing) {
   std::optional<TEtiqueta> e = estorno.Etiqueta(QLatin1Char('C'), QStringLiteral("00000105"), 2);
   ASSERT_TRUE(e);
   ASSERT_EQ(e->flagDesossa, 1);
+  ASSERT_TRUE(estorno.ProdutoQuarteioAutomatico(e->codigoProduto));
   e->ConfimadoEstorno = true;
-  EXPECT_THROW(estorno.Estorna(*e, {1}), ETerva);
-  EXPECT_EQ(Retrato(205), "1/1:false/1/0");
+  EXPECT_EQ(estorno.Estorna(*e, {1}).situacao, TSituacaoEstorno::Estornado);
+  EXPECT_EQ(Retrato(205), "0/0:true/1/0");
   EXPECT_FALSE(TransacaoAtiva(modulo_->Host()));
-  EXPECT_EQ(estorno.Estorna(*e, {0}).situacao, TSituacaoEstorno::Estornado) << "without stock version 1 it goes on";
 }
 
 // A failure inside the block (here the box's reactivation, the last write)

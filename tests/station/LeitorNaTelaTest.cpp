@@ -5,14 +5,21 @@
 // code; and whatever bytes come, the reader is never left blocked.
 // label-decode --validate gives the verdict the screen gives.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "scale/TF_ConfiguracaoPortaSerial.h"
+#include "scale/U_RotinaBalanca.h"
+#include "station/TF_PesagemDesossaRetorno.h"
 #include "tests/station/ConfirmacaoFixture.h"
+#include "traceability/LeitorSerial.h"
 
 namespace {
 
@@ -27,17 +34,11 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2002);"
                        "update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 1 where id_tabela_pcp = 1"));
   }
-  void Leitor(const QString& tipo, const QString& porta) {
-    Sql(QStringLiteral("update terva_pcp.parametro_balanca set tipo_leitor = '%1', porta_leitor = '%2',"
-                       " string_inicio_leitor = chr(2), string_fim_leitor = chr(13) || chr(10)"
-                       " where id_parametro_balanca = 1")
-            .arg(tipo, porta));
-  }
+  void Leitor(const QString& tipo, const QString& porta) { Sql(TSimuladorLeitor::SqlLeitorDaEstacao(tipo, porta)); }
   // The station's serial reader is a reader-sim on a pseudo-terminal.
-  TSimulador& LeitorSerial() {
-    const QString link = pastaLeitor_.filePath(QStringLiteral("leitor"));
-    leitor_ = std::make_unique<TSimulador>(QStringLiteral("reader-sim"), QStringList{QStringLiteral("--link"), link});
-    Leitor(QStringLiteral("S"), link);
+  TSimuladorLeitor& LeitorSerial() {
+    leitor_ = std::make_unique<TSimuladorLeitor>();
+    Leitor(QStringLiteral("S"), leitor_->Caminho());
     return *leitor_;
   }
   // A keyboard-type reader types the code and Enter into the label field.
@@ -81,14 +82,13 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
   }
 
-  QTemporaryDir pastaLeitor_;
-  std::unique_ptr<TSimulador> leitor_;
+  std::unique_ptr<TSimuladorLeitor> leitor_;
   std::unique_ptr<TSimuladorBalanca> balanca_;
   std::unique_ptr<TSimulador> impressora_;
 };
 
 TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
-  TSimulador& leitor = LeitorSerial();
+  TSimuladorLeitor& leitor = LeitorSerial();
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
@@ -96,7 +96,7 @@ TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
   ASSERT_TRUE(tela.ComPortLeitor->Aberto()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.lblStatusLeitor->text(), QStringLiteral("Leitor: funcionando"));
 
-  leitor.Processo().write("00000101\n");
+  leitor.Le("00000101");
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Valor(QStringLiteral("select peso from terva_pec.pesagem_desossa where id_lote_entrada = 201")).toDouble(), 21.35);
   EXPECT_EQ(Valor(QStringLiteral("select etiqueta_rastreabilidade from terva_pec.pesagem_desossa where id_lote_entrada = 201"))
@@ -108,7 +108,7 @@ TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
   // The box left stock with its weighing: read again, it is no longer found.
   dialogos.Limpa();
   AceitaMensagens();
-  leitor.Processo().write("00000101\n");
+  leitor.Le("00000101");
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("Etiqueta Inexistente!")));
   EXPECT_EQ(PesagensDaCaixa(201), 1);
@@ -117,17 +117,17 @@ TEST_F(LeitorNaTela, ASerialReadingRecordsTheBoxAndConsumesIt) {
   dialogos.Limpa();
   AceitaMensagens();
   Sql(QStringLiteral("update terva_pec.pesagem_desossa set id_lote_entrada = 202 where id_pesagem_desossa = 1"));
-  leitor.Processo().write("00000102\n");
+  leitor.Le("00000102");
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).contains(QStringLiteral("Etiqueta já lida na Desossa!")));
 
   // Garbage of any bytes is refused and the reader reads on.
   dialogos.Limpa();
   AceitaMensagens();
-  leitor.Processo().write("\\x00\\xff\\x01zz\n");
+  leitor.Le("\\x00\\xff\\x01zz");
   ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
   dialogos.Limpa();
-  leitor.Processo().write("00000103\n");
+  leitor.Le("00000103");
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(203) == 1; }, 10000));
 }
 
@@ -205,7 +205,7 @@ TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsIts
   ASSERT_TRUE(tela.ComPortLeitor->Aberto());
   EXPECT_FALSE(tela.ciclo.captura.Pesando);
 
-  leitor_->Processo().write("00000101\n");
+  leitor_->Le("00000101");
   ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.Edit3->text(), QStringLiteral("2002"));
@@ -227,6 +227,90 @@ TEST_F(LeitorNaTela, InReaderAndScaleModeTheLabelOpensTheWeighingAndF5RecordsIts
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where etiqueta_rastreabilidade = '00000101'"))
                 .toInt(),
             1);
+}
+
+// The box a code names is looked up as the code arrives: a product moved
+// without labels is refused with the reception reset, and a box whose
+// origin the order does not allow gets the origin's own message and its
+// label emptied; neither records anything.
+TEST_F(LeitorNaTela, TheBoxIsCheckedAsItsCodeArrives) {
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  const auto exibido = [&] { return (dialogos.TextosExibidos() + dialogos.Mensagens()).join(QLatin1Char('|')); };
+  const QString movimentacao =
+      Valor(QStringLiteral("select concat_ws(',', forma_movimentacao, movimentacao_producao) from terva_ven.produto "
+                           "where codigo_produto = '2002'"))
+          .toString();
+  const struct {
+    const char* nome;
+    const char* fixture;
+    const char* desfaz;
+    const char* mensagem;
+  } casos[] = {
+      {"moved without labels",
+       "update terva_ven.produto set forma_movimentacao = 'S', movimentacao_producao = 'M' where codigo_produto = '2002'",
+       nullptr,
+       "Operação não permitida! Produto não configurado para utilizar movimentação da produção com Etiqueta!"},
+      {"origin not allowed",
+       "update terva_pcp.linha_producao set ativar_validacao_procedencia = 1 where id_linha_producao = 1;"
+       "delete from terva_pcp.ordem_producao_procedencia",
+       "update terva_pcp.linha_producao set ativar_validacao_procedencia = 0 where id_linha_producao = 1",
+       "e não está permitida para esta Ordem de Produção! Procedências permitidas: (Nenhuma Procêdencia permitida para "
+       "essa Ordem de Produção! Por favor, verifique.)!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Sql(QString::fromUtf8(c.fixture));
+    dialogos.Limpa();
+    AceitaMensagens();
+    dialogos.RespondeMensagem(QMessageBox::Ok);
+    DigitaEtiqueta(tela, QStringLiteral("00000101"));
+    ASSERT_TRUE(EsperaAte([&] { return !exibido().isEmpty(); }));
+    EXPECT_TRUE(exibido().contains(QString::fromUtf8(c.mensagem))) << exibido().toStdString();
+    EXPECT_EQ(PesagensDaCaixa(201), 0);
+    EXPECT_TRUE(tela.Edit6->text().isEmpty());
+    EXPECT_TRUE(tela.Edit6->isEnabled());
+    if (c.desfaz) Sql(QString::fromUtf8(c.desfaz));
+    else
+      Sql(QStringLiteral("update terva_ven.produto set forma_movimentacao = nullif(split_part('%1', ',', 1), ''),"
+                         " movimentacao_producao = nullif(split_part('%1', ',', 2), '') where codigo_produto = '2002'")
+              .arg(movimentacao));
+  }
+  // With both undone the same label records its box.
+  dialogos.Limpa();
+  DigitaEtiqueta(tela, QStringLiteral("00000101"));
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000)) << exibido().toStdString();
+}
+
+// In "Leitor e Balança" the label stays in its field while the weighing
+// waits for the scale: leaving the field checks the origin of the box it
+// loaded, also where the product field is closed to the operator and the
+// box was not looked up as its code arrived.
+TEST_F(LeitorNaTela, LeavingTheLabelFieldChecksTheOriginOfTheBoxItLoaded) {
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
+                     "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  tela.Edit3->setEnabled(false);
+  Sql(QStringLiteral("update terva_pcp.linha_producao set ativar_validacao_procedencia = 1 where id_linha_producao = 1;"
+                     "delete from terva_pcp.ordem_producao_procedencia"));
+  dialogos.Limpa();
+  dialogos.RespondeMensagem(QMessageBox::Ok);
+  DigitaEtiqueta(tela, QStringLiteral("00000101"));
+  ASSERT_TRUE(EsperaAte([&] { return !dialogos.Mensagens().isEmpty(); }))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(dialogos.Mensagens().join(QLatin1Char('|')).startsWith(
+      QStringLiteral("Não é possível fazer a Entrada dessa MP, a procedência da mesma é")))
+      << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(tela.Edit6->text().isEmpty());
+  EXPECT_TRUE(tela.Edit6->isEnabled());
+  EXPECT_EQ(PesagensDaCaixa(201), 0);
 }
 
 // A keyboard-type reader in "Leitor e Balança": after a piece is recorded
@@ -263,7 +347,7 @@ TEST_F(LeitorNaTela, AKeyboardReaderInReaderAndScaleModeReadsOneLabelAfterAnothe
 // Alt+F10's dialog reads the serial reader itself: the screen's port is
 // closed while it is up and open again after it, also after a cancel.
 TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
-  TSimulador& leitor = LeitorSerial();
+  TSimuladorLeitor& leitor = LeitorSerial();
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
@@ -279,9 +363,77 @@ TEST_F(LeitorNaTela, TheReversalDialogHasTheSerialReaderWhileItIsUp) {
   EXPECT_TRUE(tela.ComPortLeitor->Aberto());
   EXPECT_EQ(tela.lblStatusLeitor->text(), QStringLiteral("Leitor: funcionando"));
   // And the screen reads again.
-  leitor.Processo().write("00000101\n");
+  leitor.Le("00000101");
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
+// "&Leitor" sets the serial reader's port up: closed meanwhile, the
+// operator's settings kept in PORT.INI, and open again, reading.
+TEST_F(LeitorNaTela, TheReaderButtonSetsTheSerialPortUpAndReadsOn) {
+  TSimuladorLeitor& leitor = LeitorSerial();
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_TRUE(tela.B_ConfLeitor->isVisible());
+  bool fechadaDurante = false;
+  dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"), [&](QDialog& d) {
+    auto& configuracao = static_cast<TF_ConfiguracaoPortaSerial&>(d);
+    fechadaDurante = !tela.ComPortLeitor->Aberto();
+    configuracao.cmbVelocidade->setCurrentIndex(configuracao.cmbVelocidade->findData(19200));
+    QTest::mouseClick(configuracao.SpeedButton2, Qt::LeftButton);
+    return configuracao.result();
+  });
+  QTest::mouseClick(tela.B_ConfLeitor, Qt::LeftButton);
+  EXPECT_TRUE(fechadaDurante);
+  EXPECT_EQ(tela.ComPortLeitor->Porta().baudRate(), 19200);
+  QSettings ini(PastaConfiguracao() + QStringLiteral("PORT.INI"), QSettings::IniFormat);
+  EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("19200"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.ComPortLeitor->Aberto(); }));
+  leitor.Le("00000101");
+  ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+}
+
+// The return screen reads the station's serial reader itself: the weighing
+// screen lets its port go while the return screen is up and takes it again
+// afterwards.
+TEST_F(LeitorNaTela, TheReturnScreenHasTheSerialReaderWhileItIsUp) {
+  LeitorSerial();
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
+  bool telaComPorta = true, retornoComPorta = false;
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaRetorno"), [&](QDialog& d) {
+    telaComPorta = tela.ComPortLeitor->Aberto();
+    retornoComPorta = static_cast<TF_PesagemDesossaRetorno&>(d).ComPortLeitor->Aberto();
+    return int(QDialog::Rejected);
+  });
+  tela.btnRetornarMateriaPrimaClick();
+  EXPECT_FALSE(telaComPorta);
+  EXPECT_TRUE(retornoComPorta);
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+}
+
+// The address is chosen where the operator weighs by scale or by hand; in
+// the reader modes the label's box brings its own, and the panel goes.
+TEST_F(LeitorNaTela, TheAddressPanelShowsOnlyOutsideTheReaderModes) {
+  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  auto impressora = Impressora();
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  QWidget* rotulo = tela.findChild<QWidget*>(QStringLiteral("lblEndereco"));
+  ASSERT_TRUE(rotulo);
+  const std::pair<TFormaEntrada, bool> casos[] = {
+      {feBalanca, true}, {feLeitor, false}, {feLeitorBalanca, false}, {feBalanca, true}};
+  for (const auto& [forma, visivel] : casos) {
+    SCOPED_TRACE(int(forma));
+    tela.cxRadioGroup1->button(forma)->click();
+    ASSERT_EQ(tela.FormaEntrada(), forma) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tela.DBLookupComboBox4->isVisible(), visivel);
+    EXPECT_EQ(rotulo->isVisible(), visivel);
+  }
 }
 
 // The technician's tool and the screen on the same plant: each fixture bends
@@ -308,8 +460,19 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
       {"accepted", "00000101", nullptr},
       {"open return", "00000102",
        "update terva_pcp.lote_entrada set especie_movimento = 'DEV', liberado = 0 where numero_caixa = '00000102'"},
+      // The checks made as the code arrives.
+      {"origin not allowed", "00000103",
+       "update terva_pcp.linha_producao set ativar_validacao_procedencia = 1 where id_linha_producao = 1;"
+       "delete from terva_pcp.ordem_producao_procedencia"},
+      {"moved without labels", "00000103",
+       "update terva_ven.produto set forma_movimentacao = 'S', movimentacao_producao = 'M' where codigo_produto = '2002'"},
   };
   Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
+  // The tool validates on the row it is given: the screen does not look up
+  // the raw material's started order either, and as a box's code arrives it
+  // moves to the row of the box's product (order 2, Contra-filé), the row
+  // the tool is given.
+  Sql(QStringLiteral("update terva_pcp.parametros set localiza_materia_prima_desossa = 0"));
   TSimuladorBalanca balanca({Quadro(0, true)});
   auto impressora = Impressora();
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
@@ -321,7 +484,7 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
     const TSaidaFerramenta s = ExecutaFerramenta(
         QStringLiteral("label-decode"), modulo_->Banco().Nome(),
         {QStringLiteral("--validate"), QStringLiteral("--terminal"), QStringLiteral("DEMO-DESOSSA"), QStringLiteral("--company"), QStringLiteral("1"),
-         QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--row"), QStringLiteral("3"), QStringLiteral("--mode"),
+         QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--row"), QStringLiteral("2"), QStringLiteral("--mode"),
          QStringLiteral("2"), QString::fromLatin1(c.codigo)});
     ASSERT_EQ(s.linhas.size(), 1) << s.erro.toStdString();
     const QStringList campos = s.linhas.first().split(QLatin1Char('\t'));
@@ -331,7 +494,10 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
     const int pesagens = Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt();
 
     dialogos.Limpa();
-    if (!aceito) AceitaMensagens();
+    if (!aceito) {
+      AceitaMensagens();
+      dialogos.RespondeMensagem(QMessageBox::Ok);
+    }
     tela.Edit6->setFocus();
     QTest::keyClicks(tela.Edit6, QString::fromLatin1(c.codigo));
     QTest::keyClick(tela.Edit6, Qt::Key_Return);
@@ -347,10 +513,11 @@ TEST_F(LeitorNaTela, LabelDecodeValidatesAsTheScreenReads) {
     }
     const QString mensagem = campos.filter(QRegularExpression(QStringLiteral("^message="))).value(0).mid(8);
     ASSERT_FALSE(mensagem.isEmpty()) << s.linhas.first().toStdString();
-    ASSERT_TRUE(EsperaAte([&] { return !dialogos.TextosExibidos().isEmpty(); }));
+    const auto exibido = [&] { return (dialogos.TextosExibidos() + dialogos.Mensagens()).join(QLatin1Char('|')); };
+    ASSERT_TRUE(EsperaAte([&] { return !exibido().isEmpty(); }));
     // The tool's line shows a line break as a space.
-    EXPECT_TRUE(dialogos.TextosExibidos().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(mensagem))
-        << mensagem.toStdString() << " / " << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(exibido().replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(mensagem))
+        << mensagem.toStdString() << " / " << exibido().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa")).toInt(), pesagens);
   }
   EXPECT_EQ(aceitos, 1);
@@ -423,7 +590,7 @@ TEST_F(LeitorNaTela, AGroupedLabelOpensTheWeighingAndF5CutsThePieceOutOfItsBoxes
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
   ASSERT_TRUE(tela.ComPortLeitor->Aberto());
 
-  leitor_->Processo().write("OP00000000100003001\n");
+  leitor_->Le("OP00000000100003001");
   ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
       << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(tela.Edit3->text(), QStringLiteral("3001"));

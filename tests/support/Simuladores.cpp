@@ -41,6 +41,16 @@ TSimuladorBalanca::TSimuladorBalanca(const QStringList& quadros, const QStringLi
                       GravaRoteiro(roteiro_, quadros), QStringLiteral("--interval"), QStringLiteral("60")} +
               opcoes)) {}
 
+TSimuladorLeitor::TSimuladorLeitor()
+    : simulador_(std::make_unique<TSimulador>(QStringLiteral("reader-sim"), QStringList{QStringLiteral("--link"), Caminho()})) {}
+
+QString TSimuladorLeitor::SqlLeitorDaEstacao(const QString& tipo, const QString& porta) {
+  return QStringLiteral("update terva_pcp.parametro_balanca set tipo_leitor = '%1', porta_leitor = '%2',"
+                        " string_inicio_leitor = chr(2), string_fim_leitor = chr(13) || chr(10)"
+                        " where id_parametro_balanca = 1")
+      .arg(tipo, porta);
+}
+
 bool EsperaAte(const std::function<bool()>& condicao, int ms) {
   QElapsedTimer relogio;
   relogio.start();

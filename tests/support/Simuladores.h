@@ -3,6 +3,7 @@
 // that keeps the event loop running while their data arrives.
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <functional>
 #include <memory>
@@ -36,6 +37,23 @@ class TSimuladorBalanca {
  private:
   static QString GravaRoteiro(QTemporaryFile& arquivo, const QStringList& quadros);
   QTemporaryFile roteiro_;
+  std::unique_ptr<TSimulador> simulador_;
+};
+
+// reader-sim on a pseudo-terminal linked in a folder of its own: a code
+// written with Le() is read by whoever opened Caminho() as the station's
+// serial reader.
+class TSimuladorLeitor {
+ public:
+  TSimuladorLeitor();
+  QString Caminho() const { return pasta_.filePath(QStringLiteral("leitor")); }
+  void Le(const QByteArray& codigo) { simulador_->Processo().write(codigo + '\n'); }
+  // The statement that makes the demo station's reader of type `tipo` on
+  // `porta`, its codes framed by STX and CR LF.
+  static QString SqlLeitorDaEstacao(const QString& tipo, const QString& porta);
+
+ private:
+  QTemporaryDir pasta_;
   std::unique_ptr<TSimulador> simulador_;
 };
 
