@@ -166,7 +166,7 @@ TEST_F(RetornoMateriaPrima, ImpressoraQueFalhaNaoDeixaRetornoNemCaixa) {
     EXPECT_TRUE(r.Falhou()) << modo.join(' ').toStdString();
     EXPECT_EQ(Retornos(), retornos) << modo.join(' ').toStdString();
     EXPECT_EQ(Caixas(), caixas) << modo.join(' ').toStdString();
-    EXPECT_EQ(Conta(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")), 0);
+    EXPECT_EQ(TTestDatabase::TransacoesPreparadas(modulo_->Host()), 0);
   }
   TSimuladorImpressora boa({QStringLiteral("--tcp"), QStringLiteral("0")});
   TRetornoMateriaPrima retorno(DataBase());

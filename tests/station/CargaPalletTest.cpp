@@ -401,7 +401,7 @@ TEST_F(CargaPallet, APrinterFailingMidLoadKeepsTheLoadOnceALabelWentOut) {
     EXPECT_EQ(QDir(jobs).entryList({QStringLiteral("job-*.prn")}).size(),
               c.etiquetasInteiras + (c.passoDiario == QLatin1String("R") ? 2 : 0))
         << "whole labels, plus the cut label and its second copy cut again";
-    EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt(), 0);
+    EXPECT_EQ(TTestDatabase::TransacoesPreparadas(modulo_->Host()), 0);
     EXPECT_EQ(Valor(QStringLiteral("select coalesce(max(passo), '') from terva_pec.diario_impressao")).toString(),
               c.passoDiario);
     if (!c.fica) {

@@ -67,7 +67,7 @@ TEST_F(TReinicioServidor, TheNextPieceIsRecordedAfterTheServerRestartsAndNothing
                                  "where l.id_lote_entrada = d.id_lote_entrada)"))
                 .toInt(),
             0);
-  EXPECT_EQ(Valor(QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt(), 0);
+  EXPECT_EQ(TTestDatabase::TransacoesPreparadas(modulo_->Host()), 0);
   EXPECT_GE(Trabalhos(), pesagens);
   // What the operator read: Portuguese only, no statement, no server text.
   for (const QString& texto : dialogos.Mensagens() + dialogos.TextosExibidos() + erros) {

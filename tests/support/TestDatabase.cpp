@@ -171,6 +171,10 @@ QVariant TTestDatabase::Valor(QSqlDatabase& db, const QString& sql) {
   return q.value(0);
 }
 
+int TTestDatabase::TransacoesPreparadas(QSqlDatabase& db) {
+  return Valor(db, QStringLiteral("select count(*) from pg_prepared_xacts where database = current_database()")).toInt();
+}
+
 void TTestDatabase::CriaTabelaDaEstacao(QSqlDatabase& db, const QString& definicao) {
   QSqlDatabase admin = AdminDoBanco(db);
   Executa(admin, QStringLiteral("create table ") + definicao);

@@ -23,6 +23,9 @@ class TTestDatabase {
   static void Executa(QSqlDatabase& db, const QString& sql);
   // The first column of the first row.
   static QVariant Valor(QSqlDatabase& db, const QString& sql);
+  // Transactions prepared in this copy and not yet ended; the server's view
+  // lists every database's, and tests beside this one prepare theirs.
+  static int TransacoesPreparadas(QSqlDatabase& db);
   // A table of the test's own (`definicao` is what follows CREATE TABLE)
   // that the station's role reads and writes, for tests of the framework
   // rather than of the plant's tables.
