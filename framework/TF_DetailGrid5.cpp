@@ -22,7 +22,6 @@ const TTextoTraduzido TextoIDS_0{"Deseja excluir registro?", "Desea borrar el re
 const TTextoTraduzido TextoIDS_1{"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
                                  "Do you save record?"};
 const TTextoTraduzido TextoNovo{"&Novo", "&Nuevo", "&New"};
-const TTextoTraduzido TextoSair{"&Sair", "&Salir", "E&xit"};
 const TTextoTraduzido TextoAdiciona{"&Adiciona", "&Añade", "&Adds"};
 const TTextoTraduzido TextoExclui{"&Exclui", "&Borra", "&Delete"};
 

@@ -12,7 +12,6 @@ const TTextoTraduzido TextoTitulo{"Relatorio", "Reporte", "Report"};
 const TTextoTraduzido TextoVisualiza{"&Visualiza", "&Ver", "&View"};
 const TTextoTraduzido TextoImprime{"&Imprime", "&Imprime", "&Print"};
 const TTextoTraduzido TextoEnvia{"&Envia", "&Envia", "&Send"};
-const TTextoTraduzido TextoSair{"&Sair", "&Salir", "E&xit"};
 const TTextoTraduzido DicaVisualiza{"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"};
 const TTextoTraduzido DicaImprime{"Imprimir o relatório", "Imprimir el informe", "Print the report"};
 const TTextoTraduzido DicaEnvia{"Enviar E-mail", "Enviar correo", "Send E-mail"};

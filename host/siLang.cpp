@@ -21,3 +21,5 @@ QString Traduz(const TTextoTraduzido& texto) {
   const int idioma = DataModule_Library ? DataModule_Library->siLangDispatcher_Main->ActiveLanguage() : 1;
   return texto.Em(idioma);
 }
+
+const TTextoTraduzido TextoSair{"&Sair", "&Salir", "E&xit"};

@@ -30,3 +30,6 @@ struct TTextoTraduzido {
 
 // The text in the session's active language.
 QString Traduz(const TTextoTraduzido& texto);
+
+// The exit button and menu item of every template.
+extern const TTextoTraduzido TextoSair;
