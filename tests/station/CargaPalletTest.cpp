@@ -516,6 +516,56 @@ TEST_F(CargaPallet, AGroupedLabelsFeederFindsTheOrderOfItsFirstBox) {
   }
 }
 
+// The grouped label's type decides which series numbers the box the weighing
+// consumes, and so the box its label prints: where the company prints the
+// factory code inside box numbers, an order's box carries its line ("001"),
+// a reception's box is numbered as the reception's items are.
+TEST_F(CargaPallet, AGroupedLabelsTypeNumbersTheBoxItWeighs) {
+  struct Caso {
+    const char* codigo;
+    const char* sufixo;  // what follows the plain number of the new box
+    const char* serie;   // the box's number as its series keeps it
+  };
+  const Caso casos[] = {
+      {"OP00000000100003001", "001", "select l.numero_caixa from terva_pcp.lote_entrada l where l.id_lote_entrada = %1"},
+      {"RP00000000200003001", "",
+       "select i.numero_caixa from terva_pcp.lote_entrada l join terva_ven.item_recepcao_produto i "
+       "on i.id_item_recepcao_produto = l.id_item_recepcao_produto where l.id_lote_entrada = %1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    const TLeituraCarga lida = leitura.LeAgrupado(DecodificaCodigo(QString::fromLatin1(c.codigo)), e, 0);
+    ASSERT_TRUE(lida.carga) << lida.recusa->mensagem.toStdString();
+    const TCaixasValidadas caixas = leitura.ValidaAgrupado(*lida.carga, e, 12500);
+    ASSERT_FALSE(caixas.recusa) << caixas.recusa->mensagem.toStdString();
+    // The boxes in stock were numbered before the company began printing
+    // its factory code; the boxes cut now are numbered with it.
+    {
+      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("fabrica"));
+      TTestDatabase::Executa(admin, QStringLiteral("update terva_pcp.parametro_numero_etiqueta set imprime_empresa = 1"));
+      admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fabrica"));
+    TPesagemConfirmada p = PesagemDemo(QLatin1Char('A'), 6, 301, 0);
+    p.carga = caixas.caixas;
+    p.caixasCortadas = caixas.cortadas;
+    p.tipoEtqAgrupada = lida.carga->tipoEtqAgrupada;
+    const TResultadoGravacao r = Grava(p, porta_, 0);
+    ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+    ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+    ASSERT_EQ(r.pecas.size(), 1);
+
+    const QString caixa = QString::number(r.pecas.first().idLoteEntrada, 'f', 0);
+    const QByteArray numero = Valor(QString::fromLatin1(c.serie).arg(caixa)).toByteArray();
+    ASSERT_EQ(numero.size(), 8 + qsizetype(qstrlen(c.sufixo))) << numero.toStdString();
+    EXPECT_TRUE(numero.endsWith(c.sufixo)) << numero.toStdString();
+  }
+}
+
 TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
   TLeituraPallet leitura;
   struct Caso {
