@@ -1,3 +1,31 @@
+-- A box copied under a new id, number and weight, as one piece created by
+-- the database user, with a copy of its stock entry for that weight when it
+-- has one (a null entry: none): the boxes a grouped label's quantity is cut
+-- into, an order's or a reception's. Called only by the cuts, as the owner.
+CREATE FUNCTION terva_pcp.pkg_lote_entrada__copia_caixa(p_caixa terva_pcp.lote_entrada,
+    p_conta terva_ven.conta_corrente_produto, p_id numeric, p_numero varchar, p_peso numeric) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  p_caixa.id_lote_entrada := p_id;
+  p_caixa.numero_caixa := p_numero;
+  p_caixa.peso := p_peso;
+  p_caixa.quantidade := 1;
+  p_caixa.usuario_criacao := upper(session_user);
+  INSERT INTO terva_pcp.lote_entrada SELECT p_caixa.*;
+  IF p_conta.sequencial_conta_corrente IS NOT NULL THEN
+    p_conta.sequencial_conta_corrente := nextval('terva_ven.sq_conta_corrente_produto');
+    p_conta.quantidade := p_peso;
+    p_conta.quantidade2 := 1;
+    p_conta.usuario := upper(session_user);
+    p_conta.id_lote_entrada := p_id;
+    p_conta.historico := p_numero;
+    INSERT INTO terva_ven.conta_corrente_produto SELECT p_conta.*;
+  END IF;
+END
+$$;
+REVOKE ALL ON FUNCTION terva_pcp.pkg_lote_entrada__copia_caixa(terva_pcp.lote_entrada, terva_ven.conta_corrente_produto,
+    numeric, varchar, numeric) FROM PUBLIC;
+
 -- A reception's grouped label ("RP": the boxes of one product of a physical
 -- reception) is weighed by the quantity taken from it, as an order's is, but
 -- its boxes stand on reception items: the items of the boxes the quantity
@@ -19,7 +47,6 @@ DECLARE
   v_caixa terva_pcp.lote_entrada%ROWTYPE;
   v_item terva_ven.item_recepcao_produto%ROWTYPE;
   v_conta terva_ven.conta_corrente_produto%ROWTYPE;
-  v_tem_conta boolean;
   v_itens numeric[];
   v_empresa numeric;
   v_total numeric;
@@ -53,7 +80,6 @@ BEGIN
     LEFT JOIN terva_mat.almoxarifado a ON a.codigo_almoxarifado = v_caixa.codigo_almoxarifado;
   SELECT c.* INTO v_conta FROM terva_ven.conta_corrente_produto c
    WHERE c.id_lote_entrada = v_caixa.id_lote_entrada ORDER BY c.sequencial_conta_corrente DESC LIMIT 1;
-  v_tem_conta := FOUND;
 
   FOR v_pedido IN
     SELECT pl.id_item_pedido_lote, pl.sequencial_item_pedido
@@ -92,23 +118,9 @@ BEGIN
     v_item.quantidade := 1;
     v_item.usuario := upper(session_user);
     INSERT INTO terva_ven.item_recepcao_produto SELECT v_item.*;
-    v_caixa.id_lote_entrada := v_id_caixa;
-    v_caixa.numero_caixa := v_numero;
-    v_caixa.peso := v_peso;
-    v_caixa.quantidade := 1;
     v_caixa.id_item_recepcao_produto := v_item.id_item_recepcao_produto;
     v_caixa.id_item_pedido_lote := NULL;
-    v_caixa.usuario_criacao := upper(session_user);
-    INSERT INTO terva_pcp.lote_entrada SELECT v_caixa.*;
-    IF v_tem_conta THEN
-      v_conta.sequencial_conta_corrente := nextval('terva_ven.sq_conta_corrente_produto');
-      v_conta.quantidade := v_peso;
-      v_conta.quantidade2 := 1;
-      v_conta.usuario := upper(session_user);
-      v_conta.id_lote_entrada := v_id_caixa;
-      v_conta.historico := v_numero;
-      INSERT INTO terva_ven.conta_corrente_produto SELECT v_conta.*;
-    END IF;
+    PERFORM terva_pcp.pkg_lote_entrada__copia_caixa(v_caixa, v_conta, v_id_caixa, v_numero, v_peso);
   END LOOP;
   id_lote_entrada := v_id_novo;
   numero_caixa := v_numero_novo;

@@ -15,7 +15,6 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_modelo terva_pcp.lote_entrada%ROWTYPE;
   v_conta terva_ven.conta_corrente_produto%ROWTYPE;
-  v_tem_conta boolean;
   v_linha numeric;
   v_total numeric;
   v_pesagem numeric;
@@ -39,7 +38,6 @@ BEGIN
     FROM (SELECT 1) x LEFT JOIN terva_pcp.tabela_pcp t ON t.id_tabela_pcp = v_modelo.id_tabela_pcp;
   SELECT c.* INTO v_conta FROM terva_ven.conta_corrente_produto c
    WHERE c.id_lote_entrada = v_modelo.id_lote_entrada ORDER BY c.sequencial_conta_corrente DESC LIMIT 1;
-  v_tem_conta := FOUND;
   SELECT max(a.id_pesagem_desossa) INTO v_pesagem
     FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
   DELETE FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
@@ -57,24 +55,10 @@ BEGIN
       v_peso := v_resto;
     END IF;
     v_resto := v_resto - v_peso;
-    v_modelo.id_lote_entrada := v_id;
-    v_modelo.numero_caixa := v_numero;
-    v_modelo.peso := v_peso;
-    v_modelo.quantidade := 1;
-    v_modelo.usuario_criacao := upper(session_user);
-    INSERT INTO terva_pcp.lote_entrada SELECT v_modelo.*;
+    PERFORM terva_pcp.pkg_lote_entrada__copia_caixa(v_modelo, v_conta, v_id, v_numero, v_peso);
     IF v_pesagem IS NOT NULL THEN
       INSERT INTO terva_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_lote_entrada, id_pesagem_desossa)
       VALUES (nextval('terva_pec.sq_pesagem_desossa_saida_auto'), v_id, v_pesagem);
-    END IF;
-    IF v_tem_conta THEN
-      v_conta.sequencial_conta_corrente := nextval('terva_ven.sq_conta_corrente_produto');
-      v_conta.quantidade := v_peso;
-      v_conta.quantidade2 := 1;
-      v_conta.usuario := upper(session_user);
-      v_conta.id_lote_entrada := v_id;
-      v_conta.historico := v_numero;
-      INSERT INTO terva_ven.conta_corrente_produto SELECT v_conta.*;
     END IF;
   END LOOP;
   id_lote_entrada := v_id_novo;
