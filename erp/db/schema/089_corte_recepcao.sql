@@ -26,6 +26,15 @@ $$;
 REVOKE ALL ON FUNCTION terva_pcp.pkg_lote_entrada__copia_caixa(terva_pcp.lote_entrada, terva_ven.conta_corrente_produto,
     numeric, varchar, numeric) FROM PUBLIC;
 
+-- The weights a grouped label's boxes are cut into, in their order: the
+-- quantity taken, then what is left when anything is.
+CREATE FUNCTION terva_pcp.pkg_lote_entrada__pesos_corte(p_total numeric, p_quantidade numeric) RETURNS SETOF numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT x.peso FROM (VALUES (1, p_quantidade), (2, p_total - p_quantidade)) x(ordem, peso)
+   WHERE x.ordem = 1 OR x.peso > 0 ORDER BY x.ordem
+$$;
+REVOKE ALL ON FUNCTION terva_pcp.pkg_lote_entrada__pesos_corte(numeric, numeric) FROM PUBLIC;
+
 -- A reception's grouped label ("RP": the boxes of one product of a physical
 -- reception) is weighed by the quantity taken from it, as an order's is, but
 -- its boxes stand on reception items: the items of the boxes the quantity
@@ -50,7 +59,6 @@ DECLARE
   v_itens numeric[];
   v_empresa numeric;
   v_total numeric;
-  v_resto numeric;
   v_peso numeric;
   v_numero varchar;
   v_id_caixa numeric;
@@ -99,18 +107,13 @@ BEGIN
    WHERE i.id_item_recepcao_produto = ANY (v_itens)
      AND NOT EXISTS (SELECT 1 FROM terva_pcp.lote_entrada l WHERE l.id_item_recepcao_produto = i.id_item_recepcao_produto);
 
-  v_resto := v_total;
-  WHILE v_resto > 0 LOOP
+  FOR v_peso IN SELECT * FROM terva_pcp.pkg_lote_entrada__pesos_corte(v_total, p_novo_peso) LOOP
     v_numero := terva_ven.pkg_item_recepcao_produto__gera_numero_caixa(v_empresa);
     v_id_caixa := nextval('terva_pcp.sq_lote_entrada');
-    IF v_numero_novo IS NULL THEN
-      v_peso := p_novo_peso;
+    IF v_id_novo IS NULL THEN
       v_numero_novo := v_numero;
       v_id_novo := v_id_caixa;
-    ELSE
-      v_peso := v_resto;
     END IF;
-    v_resto := v_resto - v_peso;
     v_item.id_item_recepcao_produto := nextval('terva_ven.sq_item_recepcao_produto');
     v_item.numero_caixa := v_numero;
     v_item.peso := v_peso;

@@ -18,7 +18,6 @@ DECLARE
   v_linha numeric;
   v_total numeric;
   v_pesagem numeric;
-  v_resto numeric;
   v_id numeric;
   v_peso numeric;
   v_numero varchar;
@@ -43,18 +42,13 @@ BEGIN
   DELETE FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
   DELETE FROM terva_pcp.lote_entrada l WHERE l.id_lote_entrada = ANY (p_ids);
 
-  v_resto := v_total;
-  WHILE v_resto > 0 LOOP
+  FOR v_peso IN SELECT * FROM terva_pcp.pkg_lote_entrada__pesos_corte(v_total, p_novo_peso) LOOP
     v_numero := terva_pcp.pkg_lote_entrada__gera_numero_caixa(v_linha);
     v_id := nextval('terva_pcp.sq_lote_entrada');
-    IF v_numero_novo IS NULL THEN
-      v_peso := p_novo_peso;
+    IF v_id_novo IS NULL THEN
       v_numero_novo := v_numero;
       v_id_novo := v_id;
-    ELSE
-      v_peso := v_resto;
     END IF;
-    v_resto := v_resto - v_peso;
     PERFORM terva_pcp.pkg_lote_entrada__copia_caixa(v_modelo, v_conta, v_id, v_numero, v_peso);
     IF v_pesagem IS NOT NULL THEN
       INSERT INTO terva_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_lote_entrada, id_pesagem_desossa)
