@@ -2,7 +2,7 @@
 -- the database user, with a copy of its stock entry for that weight when it
 -- has one (a null entry: none): the boxes a grouped label's quantity is cut
 -- into, an order's or a reception's. Called only by the cuts, as the owner.
-CREATE FUNCTION terva_pcp.pkg_lote_entrada__copia_caixa(p_caixa terva_pcp.lote_entrada,
+CREATE FUNCTION terva_pcp.copia_caixa_cortada(p_caixa terva_pcp.lote_entrada,
     p_conta terva_ven.conta_corrente_produto, p_id numeric, p_numero varchar, p_peso numeric) RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
@@ -23,17 +23,17 @@ BEGIN
   END IF;
 END
 $$;
-REVOKE ALL ON FUNCTION terva_pcp.pkg_lote_entrada__copia_caixa(terva_pcp.lote_entrada, terva_ven.conta_corrente_produto,
+REVOKE ALL ON FUNCTION terva_pcp.copia_caixa_cortada(terva_pcp.lote_entrada, terva_ven.conta_corrente_produto,
     numeric, varchar, numeric) FROM PUBLIC;
 
 -- The weights a grouped label's boxes are cut into, in their order: the
 -- quantity taken, then what is left when anything is.
-CREATE FUNCTION terva_pcp.pkg_lote_entrada__pesos_corte(p_total numeric, p_quantidade numeric) RETURNS SETOF numeric
+CREATE FUNCTION terva_pcp.pesos_corte_agrupado(p_total numeric, p_quantidade numeric) RETURNS SETOF numeric
 LANGUAGE sql IMMUTABLE AS $$
   SELECT x.peso FROM (VALUES (1, p_quantidade), (2, p_total - p_quantidade)) x(ordem, peso)
    WHERE x.ordem = 1 OR x.peso > 0 ORDER BY x.ordem
 $$;
-REVOKE ALL ON FUNCTION terva_pcp.pkg_lote_entrada__pesos_corte(numeric, numeric) FROM PUBLIC;
+REVOKE ALL ON FUNCTION terva_pcp.pesos_corte_agrupado(numeric, numeric) FROM PUBLIC;
 
 -- A reception's grouped label ("RP": the boxes of one product of a physical
 -- reception) is weighed by the quantity taken from it, as an order's is, but
@@ -107,7 +107,7 @@ BEGIN
    WHERE i.id_item_recepcao_produto = ANY (v_itens)
      AND NOT EXISTS (SELECT 1 FROM terva_pcp.lote_entrada l WHERE l.id_item_recepcao_produto = i.id_item_recepcao_produto);
 
-  FOR v_peso IN SELECT * FROM terva_pcp.pkg_lote_entrada__pesos_corte(v_total, p_novo_peso) LOOP
+  FOR v_peso IN SELECT * FROM terva_pcp.pesos_corte_agrupado(v_total, p_novo_peso) LOOP
     v_numero := terva_ven.pkg_item_recepcao_produto__gera_numero_caixa(v_empresa);
     v_id_caixa := nextval('terva_pcp.sq_lote_entrada');
     IF v_id_novo IS NULL THEN
@@ -123,7 +123,7 @@ BEGIN
     INSERT INTO terva_ven.item_recepcao_produto SELECT v_item.*;
     v_caixa.id_item_recepcao_produto := v_item.id_item_recepcao_produto;
     v_caixa.id_item_pedido_lote := NULL;
-    PERFORM terva_pcp.pkg_lote_entrada__copia_caixa(v_caixa, v_conta, v_id_caixa, v_numero, v_peso);
+    PERFORM terva_pcp.copia_caixa_cortada(v_caixa, v_conta, v_id_caixa, v_numero, v_peso);
   END LOOP;
   id_lote_entrada := v_id_novo;
   numero_caixa := v_numero_novo;

@@ -42,14 +42,14 @@ BEGIN
   DELETE FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
   DELETE FROM terva_pcp.lote_entrada l WHERE l.id_lote_entrada = ANY (p_ids);
 
-  FOR v_peso IN SELECT * FROM terva_pcp.pkg_lote_entrada__pesos_corte(v_total, p_novo_peso) LOOP
+  FOR v_peso IN SELECT * FROM terva_pcp.pesos_corte_agrupado(v_total, p_novo_peso) LOOP
     v_numero := terva_pcp.pkg_lote_entrada__gera_numero_caixa(v_linha);
     v_id := nextval('terva_pcp.sq_lote_entrada');
     IF v_id_novo IS NULL THEN
       v_numero_novo := v_numero;
       v_id_novo := v_id;
     END IF;
-    PERFORM terva_pcp.pkg_lote_entrada__copia_caixa(v_modelo, v_conta, v_id, v_numero, v_peso);
+    PERFORM terva_pcp.copia_caixa_cortada(v_modelo, v_conta, v_id, v_numero, v_peso);
     IF v_pesagem IS NOT NULL THEN
       INSERT INTO terva_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_lote_entrada, id_pesagem_desossa)
       VALUES (nextval('terva_pec.sq_pesagem_desossa_saida_auto'), v_id, v_pesagem);
