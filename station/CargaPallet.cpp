@@ -30,6 +30,15 @@ const QString Q_ValidaPalletTendal = QStringLiteral(
     " where l.id_pallet = :id_pallet and li.origem = 'T'"
     " and not exists (select 1 from terva_pec.pesagem_desossa d where d.id_lote_entrada = l.id_lote_entrada)");
 
+const QString Q_OrdemAlimentador = QStringLiteral(
+    "select /*Q_OrdemAlimentador*/ o.id_ordem_producao from terva_pcp.ordem_producao o"
+    " where o.sequencial_produto = :sequencial_produto and o.data::date = cast(:data as date)"
+    " and (cast(:id_tabela_pcp as numeric) = 0 or o.id_tabela_pcp = cast(:id_tabela_pcp as numeric))"
+    " and (cast(:controla_terminal as numeric) <> 1 or exists (select 1 from terva_pcp.ordem_producao_terminal t"
+    " join terva_pcp.parametro_balanca b on b.id_parametro_balanca = t.id_parametro_balanca"
+    " where t.id_ordem_producao = o.id_ordem_producao and upper(b.estacao) = upper(cast(:estacao as varchar))))"
+    " order by o.id_ordem_producao limit 1");
+
 TRecusaEtiqueta Recusa(const QString& mensagem, int tamanho) {
   return {mensagem, tamanho, TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Etiqueta};
 }
@@ -48,6 +57,22 @@ QString ForaDaFamilia(const QVector<TCaixaPallet>& caixas) {
 }
 
 }  // namespace
+
+std::optional<double> OrdemDoAlimentador(const TCarga& carga, const TEntradaOrdemAlimentador& e, QSqlDatabase db) {
+  if (e.validandoPallet || carga.caixas.isEmpty()) return std::nullopt;
+  const std::optional<TLoteEntrada> caixa = LoteEntrada(carga.caixas.first().numero_caixa, e.codigoEmpresa, db);
+  if (!caixa) return std::nullopt;
+  const TCodigoRastreabilidade codigo = DecodificaCodigo(carga.codigo);
+  const double idTabelaPcp = AgrupadaDeOrdem(carga.tipoEtqAgrupada) ? double(codigo.idChave) : 0;
+  TQuery q(Q_OrdemAlimentador, db);
+  q.Bind(QStringLiteral("sequencial_produto"), caixa->sequencial_produto)
+      .Bind(QStringLiteral("data"), e.dataDesossa)
+      .Bind(QStringLiteral("id_tabela_pcp"), idTabelaPcp)
+      .Bind(QStringLiteral("controla_terminal"), e.controlaProducaoTerminal)
+      .Bind(QStringLiteral("estacao"), e.terminal);
+  if (!q.Open()) return std::nullopt;
+  return q.Value(0).toDouble();
+}
 
 void desmontarPallet(double idPallet, QSqlDatabase db) {
   TQuery(QStringLiteral("SELECT terva_pcp.pkg_pallet__desmontar_pallet(:ID_PALLET, 1)"), db)
@@ -185,54 +210,55 @@ TLeituraCarga TLeituraPallet::LeAgrupado(const TCodigoRastreabilidade& codigo, c
                                          double idRastreioOrigem) {
   if (e.modo != TModoEntrada::LeitorBalanca) return Recusada(MSG_AGRUPADO_LEITOR_BALANCA, 20);
   if (codigo.Recusado()) return Recusada(codigo.erro, 20);
-  // Cutting a quantity out of a reception's items is not built on this
-  // station: a reception's grouped label is refused as unreadable.
-  if (codigo.tipo != TTipoCodigo::AgrupadoOrdem) return {TRecusaEtiqueta{MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel}, {}};
   TCarga carga;
   carga.tipo = TTipoCarga::Agrupado;
   carga.codigo = codigo.CodBarra;
+  carga.tipoEtqAgrupada = codigo.CodBarra.left(2);
   carga.caixas = PalletAgrupadoPorLote(codigo, idRastreioOrigem, db_);
   if (carga.caixas.isEmpty()) return Recusada(MSG_PALLET_NAO_ENCONTRADO, 20);
   if (Gramas(carga.caixas.first().peso_total) <= 0) return Recusada(MSG_AGRUPADO_SEM_ETIQUETAS, 20);
+  // Its boxes are validated as pallet boxes, which do not check a block one
+  // by one: a blocked box refuses the whole label here, and again at its
+  // weighing, as a rail pallet's does.
+  if (carga.caixas.first().bloqueado == 1) return Recusada(BloqueioPallet(carga.caixas), 20);
   return {std::nullopt, carga};
 }
 
 TCaixasValidadas TLeituraPallet::ValidaAgrupado(const TCarga& carga, const TEntradaValidacao& e, qint64 quantidade) {
-  TCaixasValidadas r;
-  if (quantidade <= 0) {
-    r.recusa = Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20);
-    return r;
-  }
+  // A refusal uses no box of the label.
+  const auto recusada = [](TRecusaEtiqueta recusa) {
+    TCaixasValidadas nenhuma;
+    nenhuma.recusa = std::move(recusa);
+    return nenhuma;
+  };
+  if (quantidade <= 0) return recusada(Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20));
   QList<qint64> pesos;
   for (const TCaixaPallet& c : carga.caixas) pesos << Gramas(c.peso);
   const TCorteAgrupado corte = CortaAgrupado(pesos, quantidade);
-  if (corte.insuficiente) {
-    r.recusa = Recusa(MSG_AGRUPADO_MENOR, 16);
-    return r;
-  }
+  if (corte.insuficiente) return recusada(Recusa(MSG_AGRUPADO_MENOR, 16));
   TValidacaoEtiqueta validacao(db_);
+  const bool daOrdem = AgrupadaDeOrdem(carga.tipoEtqAgrupada);
+  TCaixasValidadas r;
   QHash<double, qint64> usadoDoPallet;
   TCaixaCarga pesada;
+  bool bloqueada = false;  // a box blocked since the label was read
   for (int i : corte.caixas) {
     const TCaixaPallet& c = carga.caixas.at(i);
     TEntradaValidacao caixa = e;
     caixa.CodBarra = c.numero_caixa;
     caixa.lendoPallet = true;
     const TVereditoEtiqueta v = validacao.validarEtiqueta(caixa);
-    if (v.recusa) {
-      r.recusa = v.recusa;
-      r.cortadas.clear();
-      r.palletsDesmontar.clear();
-      return r;
-    }
+    if (v.recusa) return recusada(*v.recusa);
     const TLoteEntrada& lote = v.caixa.lote;
+    bloqueada = bloqueada || lote.bloqueado == 1;
     if (r.codigoProduto.isEmpty()) r.codigoProduto = lote.codigo_produto;
     // The box cut takes after the newest box used.
     pesada = TCaixaCarga{lote.id_lote_entrada, lote.numero_caixa, lote.sequencial_produto, double(quantidade) / 1000.0};
     r.cortadas << lote.id_lote_entrada;
-    if (c.id_pallet != 0 && (usadoDoPallet[c.id_pallet] += pesos.at(i)) >= Gramas(c.peso_total_pallet))
+    if (daOrdem && c.id_pallet != 0 && (usadoDoPallet[c.id_pallet] += pesos.at(i)) >= Gramas(c.peso_total_pallet))
       r.palletsDesmontar << c.id_pallet;
   }
+  if (bloqueada) return recusada(Recusa(validacao.BloqueioPallet(r.cortadas), 20));
   if (corte.inteira) {
     // One box weighs exactly the quantity: it is weighed as it stands.
     r.cortadas.clear();

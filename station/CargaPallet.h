@@ -6,6 +6,7 @@
 // records: its label weight, or its share of the weight of the whole load
 // for a rail pallet. The recording itself runs through the confirmation unit
 // (TConfirmacaoPesagem::ConfirmaCarga), whole or not at all.
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,13 +23,17 @@ enum class TTipoCarga {
   Pallet,        // 'P' of ordinary boxes, read in "Leitor": each box with its label weight
   PalletTendal,  // 'P' of rail boxes in "Leitor e Balança": the scale's weight shared over the boxes
   Gancheira,     // 'G' in "Leitor": each box of the rack with its label weight
-  Agrupado,      // "OP" in "Leitor e Balança": the scale's weight cut out of the label's boxes
+  Agrupado,      // "OP"/"RP" in "Leitor e Balança": the scale's weight cut out of the label's boxes
 };
 
 struct TCarga {
   TTipoCarga tipo = TTipoCarga::Pallet;
   QString codigo;       // the label read
   double idPallet = 0;  // dismantled in the recording's transaction (0: none)
+  // A grouped label's type, its first two characters: "OP" (an order
+  // table's boxes) or "RP" (a reception's items, standing under the
+  // reception's id where a pallet's id stands).
+  QString tipoEtqAgrupada;
   QVector<TCaixaPallet> caixas;
   bool EsperaBalanca() const { return tipo == TTipoCarga::PalletTendal || tipo == TTipoCarga::Agrupado; }
 };
@@ -60,6 +65,24 @@ extern const QString MSG_PALLET_CONSUMIDO;
 extern const QString MSG_AGRUPADO_SEM_ETIQUETAS;
 extern const QString MSG_AGRUPADO_MENOR;
 
+// Where a grouped label's feeder looks for the order of its raw material.
+struct TEntradaOrdemAlimentador {
+  double codigoEmpresa = 0;
+  QDate dataDesossa;  // the list's deboning date
+  QString terminal;
+  int controlaProducaoTerminal = 0;  // 1: only orders tied to this terminal
+  bool validandoPallet = false;      // a pallet's boxes are examined: the order chosen stays
+};
+
+// The order a grouped label's feeder selects: the order of the product of
+// the label's first live box on the deboning date (tied to this terminal
+// when the company controls production by terminal), of the label's order
+// table for an "OP" label. A reception's key is no order table: an "RP"
+// label takes the product's order of any table. None while a pallet is
+// examined, or when no box or no order is found.
+std::optional<double> OrdemDoAlimentador(const TCarga& carga, const TEntradaOrdemAlimentador& e,
+                                         QSqlDatabase db = DataBase());
+
 // desmontarPallet: the pallet's boxes leave it and it is dated dismantled,
 // in the caller's transaction when one is open.
 void desmontarPallet(double idPallet, QSqlDatabase db = DataBase());
@@ -77,12 +100,15 @@ class TLeituraPallet {
   // A 'G' label in "Leitor": the rack's boxes, each weighed with its label.
   TLeituraCarga LeGancheira(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e);
 
-  // A grouped label ("OP") in "Leitor e Balança": its live boxes, in the
-  // order a weighed quantity uses them, restricted to the order's trace.
+  // A grouped label ("OP" or "RP") in "Leitor e Balança": its live boxes, in
+  // the order a weighed quantity uses them, restricted to the order's trace.
+  // The boxes a weighed quantity uses are checked one by one (blocks,
+  // yield family, already weighed) when the quantity is known.
   TLeituraCarga LeAgrupado(const TCodigoRastreabilidade& codigo, const TEntradaValidacao& e, double idRastreioOrigem);
   // The boxes a weighed quantity (grams) uses up, each validated as a
   // pallet box: the one box of exactly that weight, or the box cut out of
-  // them at the recording, with the pallets it uses up.
+  // them at the recording, with the pallets an order's label uses up (a
+  // reception is no pallet and is never dismantled).
   TCaixasValidadas ValidaAgrupado(const TCarga& carga, const TEntradaValidacao& e, qint64 quantidade);
 
   // Every box validated as a pallet box (the first refusal stops), with the

@@ -488,8 +488,11 @@ std::optional<TRecusaGravacao> TGravacaoPesagem::ReservaCaixas(const TPesagemCon
 }
 
 std::optional<TPesagemConfirmada> TGravacaoPesagem::CortaAgrupado(const TPesagemConfirmada& p) {
-  TQuery q(QStringLiteral("SELECT id_lote_entrada, numero_caixa FROM terva_pcp.pkg_lote_entrada__corta_agrupado("
-                          "string_to_array(:IDS, ',')::numeric[], :PESO)"),
+  const QString rotina = AgrupadaDeOrdem(p.tipoEtqAgrupada)
+                             ? QStringLiteral("terva_pcp.pkg_lote_entrada__corta_agrupado")
+                             : QStringLiteral("terva_ven.pkg_item_recepcao_produto__corta_agrupado");
+  TQuery q(QStringLiteral("SELECT id_lote_entrada, numero_caixa FROM %1(string_to_array(:IDS, ',')::numeric[], :PESO)")
+               .arg(rotina),
            db_);
   q.Bind(QStringLiteral("IDS"), Ids(p.caixasCortadas)).Bind(QStringLiteral("PESO"), p.carga.first().peso);
   if (!q.Open() || q.Value(0).isNull()) return std::nullopt;

@@ -100,8 +100,19 @@ struct TPesagemConfirmada {
   // load's boxes, then replaced in the recording's transaction by a box of
   // the load's weight (the load's box, numbered then) and one of what is left.
   QList<double> caixasCortadas;
+  // The grouped label's type (vTipoEtqAgrupadaPorLote): "OP" cuts the
+  // order's boxes, numbered in the line's series; "RP" cuts the reception's
+  // items and their boxes, numbered in the reception's series, and the box
+  // weighed (whose number its label prints) is the quantity's item's box.
+  QString tipoEtqAgrupada = QStringLiteral("OP");
   int Pecas() const { return carga.isEmpty() ? quantidade : int(carga.size()); }
 };
+
+// A grouped label's type names an order's boxes when it is "OP" or empty;
+// any other type names a reception's items.
+inline bool AgrupadaDeOrdem(const QString& tipoEtqAgrupada) {
+  return tipoEtqAgrupada.isEmpty() || tipoEtqAgrupada == QLatin1String("OP");
+}
 
 // What the block wrote for one piece.
 struct TPecaGravada {

@@ -526,6 +526,9 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void gravarPesagemPalletTendal(const QString& codigo, double peso);
   // A grouped label waits for the scale: F5 cuts the weight out of its boxes.
   bool vLendoPalletAgrupadoPorLote = false;
+  // "OP" or "RP", the grouped label's first two characters: whose boxes F5
+  // cuts and so which series numbers the box the label prints.
+  QString vTipoEtqAgrupadaPorLote;
   void gravarPesagemPalletAgrupadoPorLote(const QString& codigo, double peso);
 
  private:
@@ -539,6 +542,8 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   // A load read in "Leitor": every box with its label weight, recorded at once.
   void GravaCargaLida(const TCarga& carga, const TCaixasValidadas& caixas);
   void ConfirmaCarga(const TCarga& carga, const TCaixasValidadas& caixas);
+  // A grouped label read: the order of its first box's product is chosen.
+  void SelecionaOrdemDoAlimentador(const TCarga& carga);
   // A rail pallet or a grouped label read: the weighing opens for the scale.
   void AguardaBalancaDaCarga();
   void EncerraCarga();

@@ -102,6 +102,8 @@ void TF_PesagemDesossaDetalhe::lerPalletAgrupadoPorLote(const TCodigoRastreabili
   // The scale gives the quantity; F5 cuts it out of the label's boxes.
   cdsPalletAgrupadoPorLote = lida.carga;
   vLendoPalletAgrupadoPorLote = true;
+  vTipoEtqAgrupadaPorLote = lida.carga->tipoEtqAgrupada;
+  SelecionaOrdemDoAlimentador(*lida.carga);
   Edit3->setText(lida.carga->caixas.first().codigo_produto);
   Edit3Exit();
   // A grouped quantity is weighed without carriage or hook-rack tare.
@@ -109,6 +111,22 @@ void TF_PesagemDesossaDetalhe::lerPalletAgrupadoPorLote(const TCodigoRastreabili
   tarasPesagem.DefineTaraGancheira(0);
   PintaTaras();
   AguardaBalancaDaCarga();
+}
+
+// The order of the label's raw material is selected before the product's
+// exit handler runs, as when the operator picks it; an order outside the
+// table on screen is left alone.
+void TF_PesagemDesossaDetalhe::SelecionaOrdemDoAlimentador(const TCarga& carga) {
+  TEntradaOrdemAlimentador e;
+  e.codigoEmpresa = Empresa().toDouble();
+  e.dataDesossa = contexto_.dataDesossa;
+  e.terminal = nomeTerminal;
+  const TDataSet& parametros = *Lista().Q_Parametros;
+  e.controlaProducaoTerminal =
+      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() : 0;
+  e.validandoPallet = ValidandoPallet;
+  const std::optional<double> ordem = OrdemDoAlimentador(carga, e, DataBase());
+  if (ordem && OrdemDaTabela(*ordem)) SelecionaOrdem(*ordem);
 }
 
 void TF_PesagemDesossaDetalhe::AguardaBalancaDaCarga() {
@@ -130,6 +148,7 @@ void TF_PesagemDesossaDetalhe::ConfirmaCarga(const TCarga& carga, const TCaixasV
   TInstantaneoConfirmacao e = Instantaneo();
   e.pesagem.carga = caixas.caixas;
   e.pesagem.caixasCortadas = caixas.cortadas;
+  if (carga.tipo == TTipoCarga::Agrupado) e.pesagem.tipoEtqAgrupada = vTipoEtqAgrupadaPorLote;
   // The load's boxes are its labels: each piece carries its own.
   e.leituraEm.reset();
   if (carga.EsperaBalanca()) e.leituraEm = ultimaLeituraEm_;
@@ -157,6 +176,7 @@ void TF_PesagemDesossaDetalhe::gravarPesagemPalletAgrupadoPorLote(const QString&
 void TF_PesagemDesossaDetalhe::EncerraCarga() {
   vLendoPalletTendal = false;
   vLendoPalletAgrupadoPorLote = false;
+  vTipoEtqAgrupadaPorLote.clear();
   vLendoPallet = false;
   cdsPalletTendal.reset();
   cdsPalletAgrupadoPorLote.reset();

@@ -266,7 +266,8 @@ QVector<TCaixaPallet> PalletAgrupadoPorLote(const TCodigoRastreabilidade& agrupa
   const QString pallet = daOrdem ? QStringLiteral("l.id_pallet") : QStringLiteral("i.id_recepcao_produto");
   const QString chave = daOrdem ? QStringLiteral("l.id_tabela_pcp") : QStringLiteral("i.id_recepcao_produto");
   TQuery q(QStringLiteral("select /*Q_PalletAgrupadoPorLote*/ l.numero_caixa, l.data_producao, %1 as id_pallet,"
-                          " l.id_lote_entrada, p.codigo_produto, l.peso, 0 as bloqueado, 0 as existe_produto_rendimento,"
+                          " l.id_lote_entrada, p.codigo_produto, l.peso,"
+                          " max(coalesce(l.bloqueado, 0)) over () as bloqueado, 0 as existe_produto_rendimento,"
                           " sum(l.peso) over (partition by %1) as peso_total_pallet, sum(l.peso) over () as peso_total"
                           " from terva_pcp.lote_entrada l"
                           " join terva_ven.produto p on p.sequencial_produto = l.sequencial_produto"

@@ -116,7 +116,7 @@ struct TCaixaPallet {
   QString codigo_produto;
   double peso = 0;
   QDateTime data_producao;
-  int bloqueado = 0;                  // pallet: the highest of its boxes
+  int bloqueado = 0;                  // pallet or grouped label: the highest of its boxes
   int existe_produto_rendimento = 0;  // pallet: the product belongs to the yield family
   double peso_total_pallet = 0;
   double peso_total = 0;

@@ -102,6 +102,14 @@ TEST_F(PlantaDemo, EveryLabelKindResolvesToLiveStock) {
                               " where i.id_recepcao_produto = cast(substr(:v, 3, 9) as numeric)"
                               " and cast(p.codigo_produto as numeric) = cast(substr(:v, 12, 8) as numeric)",
        4},
+      // The reception of order 6's product, read at that order.
+      {"RP00000000200003001", "select count(*) from terva_pcp.lote_entrada l join terva_ven.item_recepcao_produto i"
+                              " on i.id_item_recepcao_produto = l.id_item_recepcao_produto join terva_ven.produto p"
+                              " on p.sequencial_produto = l.sequencial_produto"
+                              " join terva_pcp.ordem_producao o on o.sequencial_produto = l.sequencial_produto"
+                              " where i.id_recepcao_produto = cast(substr(:v, 3, 9) as numeric) and o.id_ordem_producao = 6"
+                              " and cast(p.codigo_produto as numeric) = cast(substr(:v, 12, 8) as numeric)",
+       3},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(Valor(QString::fromLatin1(c.sql) + vivas, QString::fromLatin1(c.codigo)).toInt(), c.caixas) << c.codigo;

@@ -332,6 +332,240 @@ TEST_F(CargaPallet, AGroupedLabelRefusesWhatItCannotGive) {
   }
 }
 
+// The demo's reception 2 of Retalho Bovino (RP00000000200003001): items 5, 6
+// and 7 with boxes 271 (15.250 kg), 272 (16.400 kg) and 273 (14.800 kg), used
+// in that order. A weighed quantity replaces the items it uses by an item of
+// the quantity, whose box the weighing consumes, and an item of the rest,
+// whose box stays in stock with its stock entry; both are the reception's,
+// numbered in its series. A reception is no pallet: nothing is dismantled.
+// What another station consumed, or a blocked box, leaves it as it was.
+TEST_F(CargaPallet, AReceptionsGroupedLabelIsCutByItsItems) {
+  enum class Quando { Nunca, AntesDaLeitura, AntesDaPesagem, AntesDaGravacao };
+  static constexpr const char* BLOQUEIA_272 =
+      "update terva_pcp.lote_entrada set bloqueado = 1 where id_lote_entrada = 272; "
+      "insert into terva_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, id_lote_entrada, "
+      "codigo_motivo_bloqueio, codigo_setor, data_bloqueio, usuario_bloqueio) values (90, 272, 1, 1, localtimestamp, 'QA')";
+  struct Caso {
+    const char* nome;
+    const char* codigo;
+    Quando quando;      // when another station acts
+    const char* outra;  // what it does
+    QString recusa;     // empty: recorded
+  };
+  const QString bloqueio = QStringLiteral(
+      "Operação não permitida! Existem etiquetas bloqueadas pelo Setor: 1-Garantia da Qualidade! Pelo motivo: "
+      "1-Temperatura fora do padrão dentro deste Pallet! Verifique!");
+  const Caso casos[] = {
+      {"20 kg out of its first two items", "RP00000000200003001", Quando::Nunca, "", {}},
+      {"an unknown reception", "RP00000000900003001", Quando::Nunca, "", MSG_PALLET_NAO_ENCONTRADO},
+      {"its boxes consumed by another station", "RP00000000200003001", Quando::AntesDaLeitura,
+       "update terva_pcp.lote_entrada set cancelado = 1 where id_lote_entrada between 271 and 273",
+       MSG_PALLET_NAO_ENCONTRADO},
+      {"a box consumed by another station while the piece was on the scale", "RP00000000200003001",
+       Quando::AntesDaPesagem, "update terva_pcp.lote_entrada set cancelado = 1 where id_lote_entrada = 272",
+       QStringLiteral("Etiqueta Inexistente!")},
+      {"a box consumed by another station as the weighing was recorded", "RP00000000200003001",
+       Quando::AntesDaGravacao, "update terva_pcp.lote_entrada set cancelado = 1 where id_lote_entrada = 272",
+       QStringLiteral("CONSUMIDA")},
+      {"a blocked box", "RP00000000200003001", Quando::AntesDaLeitura, BLOQUEIA_272, bloqueio},
+      {"a box blocked while the piece was on the scale", "RP00000000200003001", Quando::AntesDaPesagem, BLOQUEIA_272,
+       bloqueio},
+  };
+  const QString itens = QStringLiteral(
+      "select string_agg(i.id_item_recepcao_produto::bigint || ':' || to_char(i.peso, 'FM990.000'), ',' "
+      "order by i.id_item_recepcao_produto) from terva_ven.item_recepcao_produto i where i.id_recepcao_produto = 2");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    const auto outraEstacao = [&](Quando agora) {
+      if (c.quando != agora) return;
+      {
+        QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("outra-estacao"));
+        TTestDatabase::Executa(admin, QString::fromUtf8(c.outra));
+        admin.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("outra-estacao"));
+    };
+    const QString pesagens = QStringLiteral("select count(*) from terva_pec.pesagem_desossa");
+    const int antes = Valor(pesagens).toInt();
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    outraEstacao(Quando::AntesDaLeitura);
+    const TLeituraCarga lida = leitura.LeAgrupado(DecodificaCodigo(QString::fromLatin1(c.codigo)), e, 0);
+    std::optional<TRecusaEtiqueta> recusa = lida.recusa;
+    TResultadoGravacao r;
+    if (!recusa) {
+      ASSERT_TRUE(lida.carga);
+      EXPECT_EQ(lida.carga->tipoEtqAgrupada, QStringLiteral("RP"));
+      ASSERT_EQ(lida.carga->caixas.size(), 3);
+      EXPECT_EQ(lida.carga->caixas.first().id_lote_entrada, 271);
+      outraEstacao(Quando::AntesDaPesagem);
+      const TCaixasValidadas caixas = leitura.ValidaAgrupado(*lida.carga, e, 20000);
+      recusa = caixas.recusa;
+      if (!recusa) {
+        EXPECT_EQ(caixas.cortadas, (QList<double>{271, 272}));
+        EXPECT_TRUE(caixas.palletsDesmontar.isEmpty()) << "a reception is no pallet";
+        TPesagemConfirmada p = PesagemDemo(QLatin1Char('A'), 6, 301, 0);
+        p.carga = caixas.caixas;
+        p.caixasCortadas = caixas.cortadas;
+        p.tipoEtqAgrupada = lida.carga->tipoEtqAgrupada;
+        outraEstacao(Quando::AntesDaGravacao);
+        r = Grava(p, porta_, 0);
+        ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+        if (r.recusa) recusa = TRecusaEtiqueta{r.recusa->situacao, r.recusa->tamanhoFonte};
+      }
+    }
+    if (!c.recusa.isEmpty()) {
+      ASSERT_TRUE(recusa);
+      EXPECT_EQ(recusa->mensagem, c.recusa);
+      EXPECT_EQ(Valor(pesagens).toInt(), antes);
+      EXPECT_EQ(Valor(itens).toString(), QStringLiteral("5:15.250,6:16.400,7:14.800")) << "the reception as it was";
+      continue;
+    }
+    ASSERT_FALSE(recusa) << recusa->mensagem.toStdString();
+    ASSERT_EQ(r.pecas.size(), 1);
+    // The weighing consumed the quantity's box, the box of a new item of
+    // the reception numbered as its item; the rest's box stays in stock.
+    QSqlQuery q(modulo_->Host());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "select l.id_item_recepcao_produto >= 1000, i.id_recepcao_produto, l.numero_caixa = i.numero_caixa, "
+        "       to_char(l.peso, 'FM990.000'), l.cancelado, d.etiqueta_rastreabilidade = l.numero_caixa "
+        "  from terva_pcp.lote_entrada l join terva_ven.item_recepcao_produto i "
+        "    on i.id_item_recepcao_produto = l.id_item_recepcao_produto "
+        "  left join terva_pec.pesagem_desossa d on d.id_lote_entrada = l.id_lote_entrada "
+        " where l.id_lote_entrada >= 1000 and l.sequencial_produto = 301 order by l.id_lote_entrada")));
+    const struct {
+      const char* peso;
+      int cancelado;
+      bool pesada;
+    } novas[] = {{"20.000", 1, true}, {"11.650", 0, false}};
+    for (const auto& n : novas) {
+      ASSERT_TRUE(q.next());
+      EXPECT_TRUE(q.value(0).toBool());
+      EXPECT_EQ(q.value(1).toInt(), 2);
+      EXPECT_TRUE(q.value(2).toBool()) << "the box is numbered as its item";
+      EXPECT_EQ(q.value(3).toString(), QString::fromLatin1(n.peso));
+      EXPECT_EQ(q.value(4).toInt(), n.cancelado);
+      EXPECT_EQ(!q.value(5).isNull(), n.pesada);
+    }
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_lote_entrada in (271, 272)")).toInt(),
+              0);
+    EXPECT_EQ(Valor(itens).toString().section(QLatin1Char(','), 0, 0), QStringLiteral("7:14.800"))
+        << "the items used are gone, the one not used stays";
+    EXPECT_EQ(Valor(QStringLiteral("select to_char(c.quantidade, 'FM990.000') || '|' || (c.historico = l.numero_caixa)::text "
+                                   "from terva_ven.conta_corrente_produto c join terva_pcp.lote_entrada l "
+                                   "on l.id_lote_entrada = c.id_lote_entrada where l.id_lote_entrada >= 1000 "
+                                   "and l.sequencial_produto = 301 and l.cancelado = 0"))
+                  .toString(),
+              QStringLiteral("11.650|true"))
+        << "the rest with its stock entry";
+  }
+}
+
+// A grouped label's feeder selects the order of its first box's product on
+// the deboning date: of the label's order table for "OP"; a reception's key
+// names no order table, so "RP" takes the product's order of any table.
+TEST_F(CargaPallet, AGroupedLabelsFeederFindsTheOrderOfItsFirstBox) {
+  struct Caso {
+    const char* nome;
+    const char* codigo;
+    const char* planta;  // a change of the plant before the reading
+    int diasDesossa;     // the deboning date, from today
+    int controlaTerminal;
+    const char* terminal;
+    bool validandoPallet;
+    std::optional<double> ordem;
+  };
+  const Caso casos[] = {
+      {"an order's label", "OP00000000100003001", "", 0, 0, "DEMO-DESOSSA", false, 6},
+      {"a reception's label", "RP00000000200003001", "", 0, 0, "DEMO-DESOSSA", false, 6},
+      {"an order's label whose table no longer has the order", "OP00000000100003001",
+       "update terva_pcp.ordem_producao set id_tabela_pcp = 3 where id_ordem_producao = 6", 0, 0, "DEMO-DESOSSA",
+       false, std::nullopt},
+      {"a reception's label, the order on another table", "RP00000000200003001",
+       "update terva_pcp.ordem_producao set id_tabela_pcp = 3 where id_ordem_producao = 6", 0, 0, "DEMO-DESOSSA",
+       false, 6},
+      {"another deboning date", "OP00000000100003001", "", -1, 0, "DEMO-DESOSSA", false, std::nullopt},
+      {"orders tied to this terminal", "RP00000000200003001", "", 0, 1, "demo-desossa", false, 6},
+      {"orders tied to another terminal", "RP00000000200003001", "", 0, 1, "OUTRA-ESTACAO", false, std::nullopt},
+      {"while a pallet is examined", "OP00000000100003001", "", 0, 0, "DEMO-DESOSSA", true, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    if (*c.planta) {
+      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("planta"));
+      TTestDatabase::Executa(admin, QString::fromLatin1(c.planta));
+      admin.close();
+      admin = QSqlDatabase();
+      QSqlDatabase::removeDatabase(QStringLiteral("planta"));
+    }
+    const TLeituraCarga lida =
+        TLeituraPallet().LeAgrupado(DecodificaCodigo(QString::fromLatin1(c.codigo)), Ordem15(TModoEntrada::LeitorBalanca), 0);
+    ASSERT_TRUE(lida.carga);
+    TEntradaOrdemAlimentador e;
+    e.codigoEmpresa = 1;
+    e.dataDesossa = QDate::currentDate().addDays(c.diasDesossa);
+    e.terminal = QString::fromLatin1(c.terminal);
+    e.controlaProducaoTerminal = c.controlaTerminal;
+    e.validandoPallet = c.validandoPallet;
+    EXPECT_EQ(OrdemDoAlimentador(*lida.carga, e), c.ordem);
+  }
+}
+
+// The grouped label's type decides which series numbers the box the weighing
+// consumes, and so the box its label prints: where the company prints the
+// factory code inside box numbers, an order's box carries its line ("001"),
+// a reception's box is numbered as the reception's items are.
+TEST_F(CargaPallet, AGroupedLabelsTypeNumbersTheBoxItWeighs) {
+  struct Caso {
+    const char* codigo;
+    const char* sufixo;  // what follows the plain number of the new box
+    const char* serie;   // the box's number as its series keeps it
+  };
+  const Caso casos[] = {
+      {"OP00000000100003001", "001", "select l.numero_caixa from terva_pcp.lote_entrada l where l.id_lote_entrada = %1"},
+      {"RP00000000200003001", "",
+       "select i.numero_caixa from terva_pcp.lote_entrada l join terva_ven.item_recepcao_produto i "
+       "on i.id_item_recepcao_produto = l.id_item_recepcao_produto where l.id_lote_entrada = %1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    modulo_.reset();
+    modulo_ = std::make_unique<TModuloNoBanco>();
+    TLeituraPallet leitura;
+    const TEntradaValidacao e = Ordem15(TModoEntrada::LeitorBalanca);
+    const TLeituraCarga lida = leitura.LeAgrupado(DecodificaCodigo(QString::fromLatin1(c.codigo)), e, 0);
+    ASSERT_TRUE(lida.carga) << lida.recusa->mensagem.toStdString();
+    const TCaixasValidadas caixas = leitura.ValidaAgrupado(*lida.carga, e, 12500);
+    ASSERT_FALSE(caixas.recusa) << caixas.recusa->mensagem.toStdString();
+    // The boxes in stock were numbered before the company began printing
+    // its factory code; the boxes cut now are numbered with it.
+    {
+      QSqlDatabase admin = modulo_->Banco().ConectaAdmin(QStringLiteral("fabrica"));
+      TTestDatabase::Executa(admin, QStringLiteral("update terva_pcp.parametro_numero_etiqueta set imprime_empresa = 1"));
+      admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fabrica"));
+    TPesagemConfirmada p = PesagemDemo(QLatin1Char('A'), 6, 301, 0);
+    p.carga = caixas.caixas;
+    p.caixasCortadas = caixas.cortadas;
+    p.tipoEtqAgrupada = lida.carga->tipoEtqAgrupada;
+    const TResultadoGravacao r = Grava(p, porta_, 0);
+    ASSERT_FALSE(r.Falhou()) << r.erro.toStdString();
+    ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+    ASSERT_EQ(r.pecas.size(), 1);
+
+    const QString caixa = QString::number(r.pecas.first().idLoteEntrada, 'f', 0);
+    const QByteArray numero = Valor(QString::fromLatin1(c.serie).arg(caixa)).toByteArray();
+    ASSERT_EQ(numero.size(), 8 + qsizetype(qstrlen(c.sufixo))) << numero.toStdString();
+    EXPECT_TRUE(numero.endsWith(c.sufixo)) << numero.toStdString();
+  }
+}
+
 TEST_F(CargaPallet, PalletReadingsRefuseWithTheirTexts) {
   TLeituraPallet leitura;
   struct Caso {

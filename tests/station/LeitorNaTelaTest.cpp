@@ -614,4 +614,54 @@ TEST_F(LeitorNaTela, AGroupedLabelOpensTheWeighingAndF5CutsThePieceOutOfItsBoxes
   EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
 }
 
+// The grouped label of reception 2 (Retalho Bovino for order 6) read through
+// the serial reader in "Leitor e Balança": the label selects order 6, the
+// weighing opens for the scale, and F5 cuts the piece out of the reception's
+// first item. The label printed is the box of the reception's new item of
+// the piece, byte for byte what the printer took.
+TEST_F(LeitorNaTela, AReceptionsGroupedLabelSelectsItsOrderAndF5CutsThePieceOutOfItsItems) {
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorBalancaComPeca(QStringLiteral(
+      "insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) "
+      "select 1, codigo_material from terva_ven.produto where sequencial_produto = 301"));
+  ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+  ASSERT_TRUE(tela.ComPortLeitor->Aberto());
+  ASSERT_NE(tela.cmbOrdemProducao->currentData().toInt(), 6);
+
+  leitor_->Le("RP00000000200003001");
+  ASSERT_TRUE(EsperaAte([&] { return tela.ciclo.captura.Pesando; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(tela.Edit3->text(), QStringLiteral("3001"));
+  EXPECT_EQ(tela.cmbOrdemProducao->currentData().toInt(), 6);
+  EXPECT_EQ(tela.vTipoEtqAgrupadaPorLote, QStringLiteral("RP"));
+  ASSERT_TRUE(EsperaAte([&] { return tela.B_Confirma->isEnabled(); }, 10000)) << tela.Label22->text().toStdString();
+  QTest::keyClick(&tela, Qt::Key_F5);
+  const QString daCaixa271 = QStringLiteral("select count(*) from terva_pcp.lote_entrada where id_lote_entrada = 271");
+  ASSERT_TRUE(EsperaAte([&] { return Valor(daCaixa271).toInt() == 0; }, 10000))
+      << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(EsperaAte([&] { return Trabalhos() == 1; }, 10000));
+  QSqlQuery q(modulo_->Host());
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "select round(d.peso * 1000)::bigint, l.numero_caixa, d.id_ordem_producao, i.id_recepcao_produto, "
+      "       (select round(r.peso * 1000)::bigint from terva_pcp.lote_entrada r where r.sequencial_produto = 301 "
+      "         and r.id_lote_entrada >= 1000 and r.cancelado = 0) "
+      "  from terva_pec.pesagem_desossa d join terva_pcp.lote_entrada l on l.id_lote_entrada = d.id_lote_entrada "
+      "  join terva_ven.item_recepcao_produto i on i.id_item_recepcao_produto = l.id_item_recepcao_produto "
+      "   and i.numero_caixa = l.numero_caixa "
+      " where l.sequencial_produto = 301")));
+  ASSERT_TRUE(q.next()) << "the piece weighed against the box of the reception's new item";
+  const qint64 gramas = q.value(0).toLongLong();
+  const QByteArray caixa = q.value(1).toByteArray();
+  EXPECT_GT(gramas, 0);
+  EXPECT_EQ(q.value(2).toInt(), 6);
+  EXPECT_EQ(q.value(3).toInt(), 2);
+  EXPECT_EQ(gramas + q.value(4).toLongLong(), 15250) << "the rest of the item stays in stock";
+  EXPECT_FALSE(q.next());
+  EXPECT_EQ(PrimeiroTrabalho(), tela.ultimaEtiqueta_);
+  const QByteArray peso = QByteArray::number(double(gramas) / 1000.0, 'f', 3);
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FDQA,CX:" + caixa + ";PR:3001;OP:6;")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PL:" + peso + "^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains("^FD" + caixa + "^FS")) << tela.ultimaEtiqueta_.toStdString();
+  EXPECT_TRUE(dialogos.Mensagens().isEmpty()) << dialogos.Mensagens().join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace

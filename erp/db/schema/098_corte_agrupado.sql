@@ -15,11 +15,9 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_modelo terva_pcp.lote_entrada%ROWTYPE;
   v_conta terva_ven.conta_corrente_produto%ROWTYPE;
-  v_tem_conta boolean;
   v_linha numeric;
   v_total numeric;
   v_pesagem numeric;
-  v_resto numeric;
   v_id numeric;
   v_peso numeric;
   v_numero varchar;
@@ -39,42 +37,22 @@ BEGIN
     FROM (SELECT 1) x LEFT JOIN terva_pcp.tabela_pcp t ON t.id_tabela_pcp = v_modelo.id_tabela_pcp;
   SELECT c.* INTO v_conta FROM terva_ven.conta_corrente_produto c
    WHERE c.id_lote_entrada = v_modelo.id_lote_entrada ORDER BY c.sequencial_conta_corrente DESC LIMIT 1;
-  v_tem_conta := FOUND;
   SELECT max(a.id_pesagem_desossa) INTO v_pesagem
     FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
   DELETE FROM terva_pec.pesagem_desossa_saida_auto a WHERE a.id_lote_entrada = ANY (p_ids);
   DELETE FROM terva_pcp.lote_entrada l WHERE l.id_lote_entrada = ANY (p_ids);
 
-  v_resto := v_total;
-  WHILE v_resto > 0 LOOP
+  FOR v_peso IN SELECT * FROM terva_pcp.pesos_corte_agrupado(v_total, p_novo_peso) LOOP
     v_numero := terva_pcp.pkg_lote_entrada__gera_numero_caixa(v_linha);
     v_id := nextval('terva_pcp.sq_lote_entrada');
-    IF v_numero_novo IS NULL THEN
-      v_peso := p_novo_peso;
+    IF v_id_novo IS NULL THEN
       v_numero_novo := v_numero;
       v_id_novo := v_id;
-    ELSE
-      v_peso := v_resto;
     END IF;
-    v_resto := v_resto - v_peso;
-    v_modelo.id_lote_entrada := v_id;
-    v_modelo.numero_caixa := v_numero;
-    v_modelo.peso := v_peso;
-    v_modelo.quantidade := 1;
-    v_modelo.usuario_criacao := upper(session_user);
-    INSERT INTO terva_pcp.lote_entrada SELECT v_modelo.*;
+    PERFORM terva_pcp.copia_caixa_cortada(v_modelo, v_conta, v_id, v_numero, v_peso);
     IF v_pesagem IS NOT NULL THEN
       INSERT INTO terva_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_lote_entrada, id_pesagem_desossa)
       VALUES (nextval('terva_pec.sq_pesagem_desossa_saida_auto'), v_id, v_pesagem);
-    END IF;
-    IF v_tem_conta THEN
-      v_conta.sequencial_conta_corrente := nextval('terva_ven.sq_conta_corrente_produto');
-      v_conta.quantidade := v_peso;
-      v_conta.quantidade2 := 1;
-      v_conta.usuario := upper(session_user);
-      v_conta.id_lote_entrada := v_id;
-      v_conta.historico := v_numero;
-      INSERT INTO terva_ven.conta_corrente_produto SELECT v_conta.*;
     END IF;
   END LOOP;
   id_lote_entrada := v_id_novo;

@@ -153,6 +153,8 @@ GRANT EXECUTE ON FUNCTION terva_pec.texto_peso_retorno(numeric, numeric),
                           terva_pec.pkg_entrada_desossa_retorno__estorna(numeric) TO terva_user;
 
 -- ---- Grouped labels ----------------------------------------------------------
--- A weighed quantity cut out of a grouped label's boxes runs with the owner's
--- rights (it replaces boxes) and is only called.
+-- A weighed quantity cut out of a grouped label's boxes (an order's or a
+-- reception's) runs with the owner's rights (it replaces boxes and reception
+-- items) and is only called.
 GRANT EXECUTE ON FUNCTION terva_pcp.pkg_lote_entrada__corta_agrupado(numeric[], numeric) TO terva_user;
+GRANT EXECUTE ON FUNCTION terva_ven.pkg_item_recepcao_produto__corta_agrupado(numeric[], numeric) TO terva_user;
