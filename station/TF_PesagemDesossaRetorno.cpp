@@ -50,21 +50,22 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
     l->setObjectName(nome);
     return l;
   };
-  auto pesquisa = [this](const QString& nome) {
-    auto* b = new QToolButton(Corpo());
-    b->setObjectName(nome);
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+  // A field with its search button beside it.
+  auto comPesquisa = [this, grade](QLineEdit* campo, const QString& nomeBotao, int linha) {
+    auto* botao = new QToolButton(Corpo());
+    botao->setObjectName(nomeBotao);
+    botao->setText(QStringLiteral("..."));
+    botao->setFocusPolicy(Qt::NoFocus);
+    auto* caixa = new QHBoxLayout;
+    caixa->addWidget(campo);
+    caixa->addWidget(botao);
+    grade->addLayout(caixa, linha, 1);
+    return botao;
   };
   grade->addWidget(rotulo({}, QStringLiteral("Produto:")), 0, 0);
   edtProduto = new QLineEdit(Corpo());
   edtProduto->setObjectName(QStringLiteral("edtProduto"));
-  auto* linhaProduto = new QHBoxLayout;
-  linhaProduto->addWidget(edtProduto);
-  btnProduto = pesquisa(QStringLiteral("btnProduto"));
-  linhaProduto->addWidget(btnProduto);
-  grade->addLayout(linhaProduto, 0, 1);
+  btnProduto = comPesquisa(edtProduto, QStringLiteral("btnProduto"), 0);
   lblDescricaoProduto = rotulo(QStringLiteral("lblDescricaoProduto"), {});
   grade->addWidget(lblDescricaoProduto, 0, 2, 1, 2);
   chkManual = new QCheckBox(QStringLiteral("<F6>Etiqueta:"), Corpo());
@@ -72,11 +73,7 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   grade->addWidget(chkManual, 1, 0);
   edtManualID = new QLineEdit(Corpo());
   edtManualID->setObjectName(QStringLiteral("edtManualID"));
-  auto* linhaEtiqueta = new QHBoxLayout;
-  linhaEtiqueta->addWidget(edtManualID);
-  btnEtiqueta = pesquisa(QStringLiteral("btnEtiqueta"));
-  linhaEtiqueta->addWidget(btnEtiqueta);
-  grade->addLayout(linhaEtiqueta, 1, 1);
+  btnEtiqueta = comPesquisa(edtManualID, QStringLiteral("btnEtiqueta"), 1);
   grade->addWidget(rotulo({}, QStringLiteral("Data Produção:")), 2, 0);
   lblDataProducao = rotulo(QStringLiteral("lblDataProducao"), {});
   grade->addWidget(lblDataProducao, 2, 1);

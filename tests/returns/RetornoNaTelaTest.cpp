@@ -36,6 +36,8 @@
 
 namespace {
 
+void GravaRetorno(const QString& numeroCaixa, double quilos);
+
 class RetornoNaTela : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,6 +63,14 @@ class RetornoNaTela : public ::testing::Test {
     TParametrizacaoPeriferico p;
     p.TipoLeitor = QStringLiteral("L");
     return p;
+  }
+  // Returns of 4 kg from 00009901, then 2 kg from 00009902, on a station
+  // whose serial reader is reader-sim.
+  TF_PesagemDesossaRetorno& AbreComDoisRetornosELeitor(TSimuladorLeitor& leitor, const QString& porta) {
+    GravaRetorno(QStringLiteral("00009901"), 4.0);
+    GravaRetorno(QStringLiteral("00009902"), 2.0);
+    TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
+    return Abre(porta, CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
   }
   TF_PesagemDesossaRetorno& Abre(const QString& porta, const TParametrizacaoPeriferico& periferico = LeitorTeclado()) {
     TContextoRetorno c;
@@ -322,13 +332,9 @@ TEST_F(RetornoNaTela, OLeitorSerialLeAEtiquetaEF6PassaAoCampoDigitado) {
 // one, which OK reverses alone. A keyboard-type station types instead:
 // "Leitor" is off and "Manual" chosen.
 TEST_F(RetornoNaTela, EstornoPeloLeitorSerialEscolheORetornoDaEtiquetaLida) {
-  GravaRetorno(QStringLiteral("00009901"), 4.0);
-  GravaRetorno(QStringLiteral("00009902"), 2.0);
   TSimuladorLeitor leitor;
-  TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
   TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
-  TF_PesagemDesossaRetorno& tela =
-      Abre(impressora.PortaTcp(), CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
+  TF_PesagemDesossaRetorno& tela = AbreComDoisRetornosELeitor(leitor, impressora.PortaTcp());
   ASSERT_EQ(tela.Retornos().size(), 2);
   const QString maisNova = tela.Retornos()[0].numeroCaixa, maisVelha = tela.Retornos()[1].numeroCaixa;
   QStringList visto;
@@ -538,13 +544,9 @@ TEST_F(RetornoNaTela, EtiquetaDigitadaCurtaECompletada) {
 // closed while the set-up is up, the operator's settings kept, and open
 // again, reading the label that picks the return.
 TEST_F(RetornoNaTela, ConfigurarDoEstornoConfiguraOLeitorQueSegueLendo) {
-  GravaRetorno(QStringLiteral("00009901"), 4.0);
-  GravaRetorno(QStringLiteral("00009902"), 2.0);
   TSimuladorLeitor leitor;
-  TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
   TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
-  TF_PesagemDesossaRetorno& tela =
-      Abre(impressora.PortaTcp(), CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
+  TF_PesagemDesossaRetorno& tela = AbreComDoisRetornosELeitor(leitor, impressora.PortaTcp());
   const QString maisVelha = tela.Retornos()[1].numeroCaixa;
   bool fechadaDurante = false, visivel = false;
   int velocidade = 0;
