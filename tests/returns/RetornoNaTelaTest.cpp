@@ -23,7 +23,6 @@
 #include "framework/TDataSet.h"
 #include "labels/PortaImpressora.h"
 #include "scale/TConexaoBalanca.h"
-#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/TParametrizacaoPeriferico.h"
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
@@ -554,13 +553,8 @@ TEST_F(RetornoNaTela, ConfigurarDoEstornoConfiguraOLeitorQueSegueLendo) {
   dialogos.Responde(QStringLiteral("F_PesagemDesossaRetornoEstorno"), [&](QDialog& d) {
     auto& estorno = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
     visivel = !estorno.btnConfigurar->isHidden();
-    dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"), [&](QDialog& c) {
-      auto& configuracao = static_cast<TF_ConfiguracaoPortaSerial&>(c);
-      fechadaDurante = !estorno.ComPortLeitor->Aberto();
-      configuracao.cmbVelocidade->setCurrentIndex(configuracao.cmbVelocidade->findData(19200));
-      QTest::mouseClick(configuracao.SpeedButton2, Qt::LeftButton);
-      return configuracao.result();
-    });
+    dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"),
+                      ConfiguraVelocidadeLeitor(19200, *estorno.ComPortLeitor, fechadaDurante));
     QTest::mouseClick(estorno.btnConfigurar, Qt::LeftButton);
     velocidade = estorno.ComPortLeitor->Porta().baudRate();
     EsperaAte([&] { return estorno.ComPortLeitor->Aberto(); });
