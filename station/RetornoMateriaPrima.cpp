@@ -31,6 +31,26 @@ const QString Q_DadosEtiqueta = QStringLiteral(R"(SELECT /*PRG #7101*/ l.id_lote
  ORDER BY l.id_lote_entrada DESC, d.id_pesagem_desossa DESC
  LIMIT 1)");
 
+// The products weighed in deboning on the order's production table, each
+// with the order that weighed it.
+const QString Q_ProdutosTabela = QStringLiteral(R"(SELECT DISTINCT p.codigo_produto, p.descricao, d.id_ordem_producao
+  FROM terva_pec.pesagem_desossa d
+  JOIN terva_pcp.ordem_producao o ON o.id_ordem_producao = d.id_ordem_producao
+  JOIN terva_ven.produto p ON p.sequencial_produto = d.sequencial_produto
+ WHERE o.id_tabela_pcp = (SELECT s.id_tabela_pcp FROM terva_pcp.ordem_producao s
+                           WHERE s.id_ordem_producao = :ID_ORDEM_PRODUCAO))");
+
+// The boxes weighed in deboning on the order for the product, with what
+// came back from each so far.
+const QString Q_PesquisaEtiqueta = QStringLiteral(R"(SELECT /*PRG #7106*/ l.numero_caixa AS "Serial",
+       l.data_producao::date AS "Data Produção", l.data_validade::date AS "Data Validade", d.peso AS "Peso",
+       (SELECT coalesce(sum(r.peso_retorno), 0) FROM terva_pec.entrada_desossa_retorno r
+         WHERE r.id_lote_entrada_lido = l.id_lote_entrada) AS "Peso Retornado"
+  FROM terva_pcp.lote_entrada l
+  JOIN terva_pec.pesagem_desossa d ON d.id_lote_entrada = l.id_lote_entrada AND d.id_ordem_producao = :ID_ORDEM_PRODUCAO
+  JOIN terva_ven.produto p ON p.sequencial_produto = d.sequencial_produto
+ WHERE p.codigo_produto = CAST(:CODIGO_PRODUTO AS varchar))");
+
 const QString Q_ValidaPesoRestante = QStringLiteral(
     "SELECT /*PRG #7102*/ round(coalesce(sum(peso_retorno), 0) * 1000)::bigint FROM terva_pec.entrada_desossa_retorno "
     "WHERE id_lote_entrada_lido = :ID_LOTE_ENTRADA");
@@ -230,6 +250,34 @@ TResultadoGravacao TRetornoMateriaPrima::Grava(const TRetornoConfirmado& r, cons
     return escrito;
   });
 }
+
+std::optional<TProdutoRetorno> TRetornoMateriaPrima::Produto(const QString& codigo, double idOrdemProducao) {
+  TQuery q(QStringLiteral("SELECT /*PRG #7107*/ * FROM (") + Q_ProdutosTabela +
+               QStringLiteral(") x WHERE x.codigo_produto = CAST(:CODIGO AS varchar)"
+                              " ORDER BY (x.id_ordem_producao = :ID_ORDEM_PRODUCAO) DESC, x.id_ordem_producao"),
+           db_);
+  q.Bind(QStringLiteral("CODIGO"), codigo.trimmed()).Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
+  if (!q.Open()) return std::nullopt;
+  return TProdutoRetorno{q.Value(QStringLiteral("codigo_produto")).toString(),
+                         q.Value(QStringLiteral("descricao")).toString(),
+                         Numero(q.Value(QStringLiteral("id_ordem_producao")))};
+}
+
+QString TRetornoMateriaPrima::CodigoProdutoDaOrdem(double idOrdemProducao) {
+  TQuery q(QStringLiteral("SELECT /*PRG #7108*/ p.codigo_produto FROM terva_pcp.ordem_producao o"
+                          " JOIN terva_ven.produto p ON p.sequencial_produto = o.sequencial_produto"
+                          " WHERE o.id_ordem_producao = :ID_ORDEM_PRODUCAO"),
+           db_);
+  q.Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
+  return q.Open() ? q.Value(0).toString() : QString();
+}
+
+QString TRetornoMateriaPrima::SqlPesquisaProduto() {
+  return QStringLiteral("SELECT DISTINCT codigo_produto AS \"Código\", descricao AS \"Descrição\" FROM (") +
+         Q_ProdutosTabela + QStringLiteral(") x");
+}
+
+QString TRetornoMateriaPrima::SqlPesquisaEtiqueta() { return Q_PesquisaEtiqueta; }
 
 QList<TRetornoRegistrado> TRetornoMateriaPrima::Retornos(double idOrdemProducao) {
   QList<TRetornoRegistrado> retornos;

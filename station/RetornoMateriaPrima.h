@@ -72,6 +72,13 @@ struct TRetornoRegistrado {
   bool imprimeEtiqueta = false;
 };
 
+// A product weighed in deboning on the order's production table, with the
+// order that weighed it.
+struct TProdutoRetorno {
+  QString codigo, descricao;
+  double idOrdemProducao = 0;
+};
+
 // What the operator confirmed.
 struct TRetornoConfirmado {
   double idOrdemProducao = 0;
@@ -118,6 +125,17 @@ class TRetornoMateriaPrima {
   // Records the return and prints its label to `porta`: nothing stays when
   // anything fails (the result carries the text).
   TResultadoGravacao Grava(const TRetornoConfirmado& r, const QString& porta);
+
+  // The product field: the product of that code weighed on the order's
+  // production table, on the order itself when it weighed it; none when the
+  // table weighed no such product.
+  std::optional<TProdutoRetorno> Produto(const QString& codigo, double idOrdemProducao);
+  QString CodigoProdutoDaOrdem(double idOrdemProducao);
+  // The pick lists of the product search (bound with ID_ORDEM_PRODUCAO) and
+  // of the label search (ID_ORDEM_PRODUCAO and CODIGO_PRODUTO), over the rows
+  // the product field and the label read accept.
+  static QString SqlPesquisaProduto();
+  static QString SqlPesquisaEtiqueta();
 
   QList<TRetornoRegistrado> Retornos(double idOrdemProducao);
   TSituacaoEstornoRetorno Estorna(double idRetorno);

@@ -18,7 +18,6 @@
 #include "framework/TF_Mensagem.h"
 #include "framework/TNumEdit.h"
 #include "host/Log.h"
-#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/CargaPallet.h"
@@ -63,9 +62,7 @@ void TF_PesagemDesossaDetalhe::ajustarPainelEnderecamento() {
 
 void TF_PesagemDesossaDetalhe::B_ConfLeitorClick() {
   if (parametroPeriferico.TipoLeitor != QLatin1String("S")) return;
-  ComPortLeitor->Fecha();
-  ConfiguraPortaSerial(ComPortLeitor->Porta(), this);
-  ComPortLeitor->Reabre();
+  ComPortLeitor->Configura(this);
 }
 
 void TF_PesagemDesossaDetalhe::bloquearLeitor() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,18 +16,25 @@
 #include "framework/Mensagens.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "scale/TConexaoBalanca.h"
 #include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
+#include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
 
 namespace {
 QString Quilos(double v) { return QString::number(v, 'f', 3); }
+QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+// The wait of a PRT1 scale after each confirmation before F5 may ask again.
+constexpr int kEsperaPrt1Ms = 3000;
+const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
+const QString kInformarCodigoBarras = QStringLiteral("É necessário informar o Código de Barras!");
 }  // namespace
 
 TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QWidget* parent)
-    : TF_Global_Form5(parent), contexto_(std::move(contexto)), regras_(DataBase()) {
+    : TF_Global_Form5(parent), contexto_(std::move(contexto)), regras_(DataBase()), ordem_(contexto_.idOrdemProducao) {
   setObjectName(QStringLiteral("F_PesagemDesossaRetorno"));
   setWindowTitle(QStringLiteral("Pesagem Retorno de Matéria-Prima"));
   btnAbrirPesagem = AdicionaBotao(QStringLiteral("btnAbrirPesagem"), QStringLiteral("F1-&Abrir Pesagem"),
@@ -42,24 +50,49 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
     l->setObjectName(nome);
     return l;
   };
-  chkManual = new QCheckBox(QStringLiteral("<F6>Etiqueta:"), Corpo());
-  chkManual->setObjectName(QStringLiteral("chkManual"));
-  grade->addWidget(chkManual, 0, 0);
-  edtManualID = new QLineEdit(Corpo());
-  edtManualID->setObjectName(QStringLiteral("edtManualID"));
-  grade->addWidget(edtManualID, 0, 1);
+  // A field with its search button beside it.
+  auto comPesquisa = [this, grade](QLineEdit* campo, const QString& nomeBotao, int linha) {
+    auto* botao = new QToolButton(Corpo());
+    botao->setObjectName(nomeBotao);
+    botao->setText(QStringLiteral("..."));
+    botao->setFocusPolicy(Qt::NoFocus);
+    auto* caixa = new QHBoxLayout;
+    caixa->addWidget(campo);
+    caixa->addWidget(botao);
+    grade->addLayout(caixa, linha, 1);
+    return botao;
+  };
+  grade->addWidget(rotulo({}, QStringLiteral("Produto:")), 0, 0);
+  edtProduto = new QLineEdit(Corpo());
+  edtProduto->setObjectName(QStringLiteral("edtProduto"));
+  btnProduto = comPesquisa(edtProduto, QStringLiteral("btnProduto"), 0);
   lblDescricaoProduto = rotulo(QStringLiteral("lblDescricaoProduto"), {});
   grade->addWidget(lblDescricaoProduto, 0, 2, 1, 2);
-  grade->addWidget(rotulo({}, QStringLiteral("Peso Etiqueta:")), 1, 0);
+  chkManual = new QCheckBox(QStringLiteral("<F6>Etiqueta:"), Corpo());
+  chkManual->setObjectName(QStringLiteral("chkManual"));
+  grade->addWidget(chkManual, 1, 0);
+  edtManualID = new QLineEdit(Corpo());
+  edtManualID->setObjectName(QStringLiteral("edtManualID"));
+  btnEtiqueta = comPesquisa(edtManualID, QStringLiteral("btnEtiqueta"), 1);
+  grade->addWidget(rotulo({}, QStringLiteral("Data Produção:")), 2, 0);
+  lblDataProducao = rotulo(QStringLiteral("lblDataProducao"), {});
+  grade->addWidget(lblDataProducao, 2, 1);
+  grade->addWidget(rotulo({}, QStringLiteral("Data Validade:")), 2, 2);
+  lblDataValidade = rotulo(QStringLiteral("lblDataValidade"), {});
+  grade->addWidget(lblDataValidade, 2, 3);
+  grade->addWidget(rotulo({}, QStringLiteral("Peso Etiqueta:")), 3, 0);
   lblPesoEtiqueta = rotulo(QStringLiteral("lblPesoEtiqueta"), {});
-  grade->addWidget(lblPesoEtiqueta, 1, 1);
+  grade->addWidget(lblPesoEtiqueta, 3, 1);
   chkPesagemAuto = new QCheckBox(QStringLiteral("Pesagem Automática"), Corpo());
   chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
-  grade->addWidget(chkPesagemAuto, 1, 2);
-  grade->addWidget(rotulo({}, QStringLiteral("Peso Bruto")), 2, 0);
-  grade->addWidget(rotulo({}, QStringLiteral("Tara")), 2, 1);
-  grade->addWidget(rotulo({}, QStringLiteral("Líquido")), 2, 2);
-  grade->addWidget(rotulo({}, QStringLiteral("Peças")), 2, 3);
+  grade->addWidget(chkPesagemAuto, 3, 2);
+  lblAguardandoPesagem = rotulo(QStringLiteral("lblAguardandoPesagem"), QStringLiteral("Aguardando Pesagem..."));
+  lblAguardandoPesagem->hide();
+  grade->addWidget(lblAguardandoPesagem, 3, 3);
+  grade->addWidget(rotulo({}, QStringLiteral("Peso Bruto")), 4, 0);
+  grade->addWidget(rotulo({}, QStringLiteral("Tara")), 4, 1);
+  grade->addWidget(rotulo({}, QStringLiteral("Líquido")), 4, 2);
+  grade->addWidget(rotulo({}, QStringLiteral("Peças")), 4, 3);
   QFont grande = font();
   grande.setPointSize(28);
   grande.setBold(true);
@@ -67,23 +100,23 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   txtTara = rotulo(QStringLiteral("txtTara"), QStringLiteral("0.000"));
   txtPesoLiquido = rotulo(QStringLiteral("txtPesoLiquido"), QStringLiteral("0.000"));
   for (QLabel* l : {txtPesoBruto, txtTara, txtPesoLiquido}) l->setFont(grande);
-  grade->addWidget(txtPesoBruto, 3, 0);
-  grade->addWidget(txtTara, 3, 1);
-  grade->addWidget(txtPesoLiquido, 3, 2);
+  grade->addWidget(txtPesoBruto, 5, 0);
+  grade->addWidget(txtTara, 5, 1);
+  grade->addWidget(txtPesoLiquido, 5, 2);
   edtPecas = new QSpinBox(Corpo());
   edtPecas->setObjectName(QStringLiteral("edtPecas"));
   edtPecas->setRange(1, 9999);
-  grade->addWidget(edtPecas, 3, 3);
-  grade->addWidget(rotulo({}, QStringLiteral("Tara <F8>:")), 4, 0);
+  grade->addWidget(edtPecas, 5, 3);
+  grade->addWidget(rotulo({}, QStringLiteral("Tara <F8>:")), 6, 0);
   edtTara = new QLineEdit(Quilos(contexto_.tara), Corpo());
   edtTara->setObjectName(QStringLiteral("edtTara"));
-  grade->addWidget(edtTara, 4, 1);
+  grade->addWidget(edtTara, 6, 1);
   btnConfirma = new QToolButton(Corpo());
   btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
   btnConfirma->setText(QStringLiteral("<F5> - &Confirma"));
-  grade->addWidget(btnConfirma, 4, 2);
+  grade->addWidget(btnConfirma, 6, 2);
   lblImpressao = rotulo(QStringLiteral("lblImpressao"), {});
-  grade->addWidget(lblImpressao, 4, 3);
+  grade->addWidget(lblImpressao, 6, 3);
   grdRetornos = new QTableWidget(0, 6, Corpo());
   grdRetornos->setObjectName(QStringLiteral("grdRetornos"));
   grdRetornos->setHorizontalHeaderLabels({QStringLiteral("Número Caixa"), QStringLiteral("Produto"),
@@ -92,12 +125,23 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   grdRetornos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdRetornos->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdRetornos->horizontalHeader()->setStretchLastSection(true);
-  grade->addWidget(grdRetornos, 5, 0, 1, 4);
+  grade->addWidget(grdRetornos, 7, 0, 1, 4);
   lblMensagem = rotulo(QStringLiteral("lblMensagem"), QStringLiteral("Mensagem de Leitura"));
-  grade->addWidget(lblMensagem, 6, 0, 1, 4);
+  grade->addWidget(lblMensagem, 8, 0, 1, 4);
 
   ciclo.chaves = contexto_.chaves;
   ciclo.chaves.PesagemManual = false;
+  // A PRT1 scale weighs when asked: F5 asks, its answer confirms.
+  ciclo.chaves.Prt1 = contexto_.periferico.protocoloBalancaPrix == 1;
+  if (ciclo.chaves.Prt1) ciclo.chaves.PesagemAutomatica = false;
+  chkPesagemAuto->setChecked(ciclo.chaves.PesagemAutomatica);
+  esperaPrt1_.setSingleShot(true);
+  esperaPrt1_.setInterval(kEsperaPrt1Ms);
+  ConectaProtegido(&esperaPrt1_, &QTimer::timeout, this, [this] {
+    prt1Livre_ = true;
+    HabilitaConfirma();
+    lblAguardandoPesagem->show();
+  });
   gerador = new TGeraEtiquetaTesteira(this);
   ConectaProtegido(gerador, &TGeraEtiquetaTesteira::Imprimindo, this, [this](int, const QString& descricao) {
     lblImpressao->setText(QStringLiteral("Imprimindo etiqueta %1...").arg(descricao));
@@ -109,8 +153,13 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   ConectaProtegido(btnSegundaViaGarrao, &QToolButton::clicked, this, [this] { btnSegundaViaGarraoClick(); });
   ConectaProtegido(btnConfirma, &QToolButton::clicked, this, [this] { btnConfirmaClick(); });
   ConectaProtegido(edtManualID, &QLineEdit::editingFinished, this, [this] {
-    if (!edtManualID->isReadOnly() && !edtManualID->text().trimmed().isEmpty()) ValidarEtiquetaLida(edtManualID->text());
+    if (!edtManualID->isReadOnly()) edtManualIDExit();
   });
+  ConectaProtegido(edtProduto, &QLineEdit::editingFinished, this, [this] {
+    if (pesagemAberta_) edtProdutoExit();
+  });
+  ConectaProtegido(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
+  ConectaProtegido(btnEtiqueta, &QToolButton::clicked, this, [this] { btnEtiquetaClick(); });
   ComPortLeitor = new TLeitorSerial(this);
   ConectaProtegido(ComPortLeitor, &TLeitorSerial::Codigo, this, [this](const QString& c) { RecebeCodigoLeitor(c); });
   ConectaProtegido(chkManual, &QCheckBox::clicked, this, [this] { chkManualClick(); });
@@ -122,6 +171,7 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   // A keyboard-type reader types into the label field; a serial one is read
   // while the field is not typed in.
   chkManual->setChecked(contexto_.periferico.TipoLeitor == QLatin1String("L"));
+  MostraPesagemFechada();
   chkManualClick();
   ReiniciarTela();
 }
@@ -140,7 +190,11 @@ void TF_PesagemDesossaRetorno::ReiniciarTela() {
   caixa_.reset();
   ciclo.captura.Pesando = false;
   confirmaHabilitado_ = false;
-  btnConfirma->setEnabled(false);
+  // A PRT1 scale is asked again only after its wait.
+  prt1Livre_ = false;
+  lblAguardandoPesagem->hide();
+  if (ciclo.chaves.Prt1) esperaPrt1_.start();
+  HabilitaConfirma();
   txtPesoBruto->setText(QStringLiteral("0.000"));
   txtTara->setText(Quilos(-Taras().Total()));
   txtPesoLiquido->setText(QStringLiteral("0.000"));
@@ -148,24 +202,41 @@ void TF_PesagemDesossaRetorno::ReiniciarTela() {
   edtManualID->setFocus();
 }
 
+void TF_PesagemDesossaRetorno::HabilitaConfirma() {
+  btnConfirma->setEnabled(ciclo.chaves.Prt1 ? prt1Livre_ : confirmaHabilitado_);
+}
+
 void TF_PesagemDesossaRetorno::Atualiza_Grids() {
-  retornos_ = regras_.Retornos(contexto_.idOrdemProducao);
+  retornos_ = regras_.Retornos(ordem_);
   grdRetornos->setRowCount(int(retornos_.size()));
   for (int i = 0; i < retornos_.size(); ++i) {
     const TRetornoRegistrado& r = retornos_[i];
-    const QStringList valores{r.numeroCaixa, r.descricaoProduto, r.dataProducao.toString(QStringLiteral("dd/MM/yyyy")),
-                              r.dataValidade.toString(QStringLiteral("dd/MM/yyyy")), TextoPeso(r.peso),
-                              QString::number(r.pecas, 'f', 0)};
+    const QStringList valores{r.numeroCaixa, r.descricaoProduto, Data(r.dataProducao), Data(r.dataValidade),
+                              TextoPeso(r.peso), QString::number(r.pecas, 'f', 0)};
     for (int c = 0; c < valores.size(); ++c) grdRetornos->setItem(i, c, new QTableWidgetItem(valores[c]));
   }
   if (!retornos_.isEmpty()) grdRetornos->selectRow(0);
 }
 
+// The product and the label are chosen only while the weighing is open.
+void TF_PesagemDesossaRetorno::MostraPesagemFechada() {
+  edtProduto->clear();
+  edtProduto->setReadOnly(true);
+  edtProduto->setStyleSheet(QStringLiteral("background: #d4d0c8;"));
+  lblDescricaoProduto->clear();
+  btnProduto->setEnabled(false);
+  btnEtiqueta->setEnabled(false);
+  chkPesagemAuto->setEnabled(false);
+  edtTara->setEnabled(false);
+}
+
 void TF_PesagemDesossaRetorno::btnAbrirPesagemClick() {
-  if (ciclo.captura.Pesando || caixa_) {
+  edtManualID->clear();
+  if (pesagemAberta_) {
     ciclo.Fecha();
     pesagemAberta_ = false;
     btnAbrirPesagem->setText(QStringLiteral("F1-&Abrir Pesagem"));
+    MostraPesagemFechada();
     ReiniciarTela();
     chkManualClick();
     return;
@@ -175,8 +246,76 @@ void TF_PesagemDesossaRetorno::btnAbrirPesagemClick() {
   ciclo.captura.Nova_Pesagem = true;
   ciclo.captura.Pesando = false;  // frames count once a label was read
   btnAbrirPesagem->setText(QStringLiteral("F1-E&ncerrar Pesagem"));
-  edtManualID->clear();
+  chkPesagemAuto->setEnabled(!ciclo.chaves.Prt1);
+  edtTara->setEnabled(true);
+  edtProduto->setReadOnly(false);
+  edtProduto->setStyleSheet(QStringLiteral("background: white;"));
+  btnProduto->setEnabled(true);
+  btnEtiqueta->setEnabled(true);
+  edtProduto->setText(regras_.CodigoProdutoDaOrdem(ordem_));
+  edtProdutoExit();
   chkManualClick();
+}
+
+// The product typed or chosen: one weighed on the order's production table.
+// The screen then works on the order that weighed it; a label read for
+// another order is read again.
+void TF_PesagemDesossaRetorno::edtProdutoExit() {
+  const QString codigo = edtProduto->text().trimmed();
+  if (codigo.isEmpty()) {
+    lblDescricaoProduto->clear();
+    return;
+  }
+  const std::optional<TProdutoRetorno> produto = regras_.Produto(codigo, ordem_);
+  if (!produto) {
+    lblDescricaoProduto->clear();
+    MensagemSistema(QMessageBox::Warning, QStringLiteral("Atenção"), QStringLiteral("Produto não Localizado!"));
+    return;
+  }
+  lblDescricaoProduto->setText(produto->descricao);
+  if (produto->idOrdemProducao == ordem_) return;
+  ordem_ = produto->idOrdemProducao;
+  edtManualID->clear();
+  ReiniciarTela();
+}
+
+void TF_PesagemDesossaRetorno::btnProdutoClick() {
+  if (!pesagemAberta_) return;
+  TF_PesquisaGlobal5 pesquisa(this);
+  const QVariant escolhido = pesquisa.Open(TRetornoMateriaPrima::SqlPesquisaProduto(), 1, 2, 3, pgWordSearch, {},
+                                           {{QStringLiteral("ID_ORDEM_PRODUCAO"), ordem_}});
+  if (escolhido.isNull()) return;
+  edtProduto->setText(escolhido.toString());
+  edtProdutoExit();
+}
+
+// The boxes of the product that entered the deboning on the order, with what
+// came back from each so far.
+void TF_PesagemDesossaRetorno::btnEtiquetaClick() {
+  if (!pesagemAberta_) return;
+  const QString produto = edtProduto->text().trimmed();
+  if (produto.isEmpty()) {
+    MensagemSistema(QMessageBox::Warning, QStringLiteral("Atenção"), QStringLiteral("É Necessário Informar o Produto!"));
+    return;
+  }
+  TF_PesquisaGlobal5 pesquisa(this);
+  const QVariant escolhido =
+      pesquisa.Open(TRetornoMateriaPrima::SqlPesquisaEtiqueta(), 1, 2, 1, pgWordSearch, {},
+                    {{QStringLiteral("ID_ORDEM_PRODUCAO"), ordem_}, {QStringLiteral("CODIGO_PRODUTO"), produto}});
+  if (escolhido.isNull()) return;
+  edtManualID->setText(escolhido.toString().trimmed());
+  edtManualIDExit();
+}
+
+// A label typed (or chosen): completed when typed short, then read.
+void TF_PesagemDesossaRetorno::edtManualIDExit() {
+  QString codigo = edtManualID->text().trimmed();
+  if (codigo.isEmpty()) return;
+  if (chkManual->isChecked()) {
+    codigo = CompletaEtiquetaDigitada(codigo, DataBase());
+    edtManualID->setText(codigo);
+  }
+  ValidarEtiquetaLida(codigo);
 }
 
 // Typed labels go into the field while the weighing is open; otherwise the
@@ -217,7 +356,7 @@ void TF_PesagemDesossaRetorno::Recusa(const QString& mensagem, int fonte) {
 }
 
 void TF_PesagemDesossaRetorno::ValidarEtiquetaLida(const QString& codigo) {
-  auto lida = regras_.CaixaLida(codigo, contexto_.idOrdemProducao);
+  auto lida = regras_.CaixaLida(codigo, ordem_);
   if (const QString* recusa = std::get_if<QString>(&lida)) {
     Recusa(*recusa, 16);
     edtManualID->clear();
@@ -226,7 +365,8 @@ void TF_PesagemDesossaRetorno::ValidarEtiquetaLida(const QString& codigo) {
   }
   caixa_ = std::get<TCaixaLidaRetorno>(lida);
   edtManualID->setText(caixa_->numeroCaixa);
-  lblDescricaoProduto->setText(caixa_->codigoProduto + QStringLiteral(" - ") + caixa_->descricaoProduto);
+  lblDataProducao->setText(Data(caixa_->dataProducao));
+  lblDataValidade->setText(Data(caixa_->dataValidade));
   lblPesoEtiqueta->setText(TextoPeso(caixa_->pesoDesossa));
   ciclo.captura.Pesando = true;
 }
@@ -235,7 +375,7 @@ void TF_PesagemDesossaRetorno::Recebe(const TLeituraBalanca& leitura) {
   if (estorno_) return;
   const TResultadoLeitura r = ciclo.Recebe(leitura, Taras());
   Pinta(r);
-  if (r.ConfirmaAgora) btnConfirmaClick();
+  if (r.ConfirmaAgora) Confirma(r.RespostaPrt1);
 }
 
 void TF_PesagemDesossaRetorno::Pinta(const TResultadoLeitura& r) {
@@ -246,17 +386,40 @@ void TF_PesagemDesossaRetorno::Pinta(const TResultadoLeitura& r) {
   // Freed by a new stable piece; held while it rests on the scale.
   if (r.Liberada) confirmaHabilitado_ = caixa_.has_value();
   if (!ciclo.captura.brutoEstavel) confirmaHabilitado_ = false;
-  btnConfirma->setEnabled(confirmaHabilitado_);
+  HabilitaConfirma();
 }
 
 void TF_PesagemDesossaRetorno::btnConfirmaClick() {
-  if (estorno_ || !caixa_ || !confirmaHabilitado_) return;
+  if (ciclo.chaves.Prt1)
+    SolicitaPesoPrt1();
+  else
+    Confirma(false);
+}
+
+void TF_PesagemDesossaRetorno::SolicitaPesoPrt1() {
+  if (estorno_ || !prt1Livre_) return;
+  if (!pesagemAberta_) {
+    Recusa(kAbrirPesagem, 27);
+    return;
+  }
+  // Nothing to weigh against before a label is read: the scale is not asked.
+  if (!caixa_) {
+    Recusa(kInformarCodigoBarras);
+    return;
+  }
+  if (ciclo.SolicitaPrt1() && contexto_.balanca) contexto_.balanca->Solicita(char(contexto_.periferico.ComandoLeituraPrix));
+}
+
+void TF_PesagemDesossaRetorno::Confirma(bool respostaPrt1) {
+  if (respostaPrt1) lblAguardandoPesagem->hide();
+  if (estorno_ || !caixa_ || (!respostaPrt1 && !confirmaHabilitado_)) return;
   if (!ciclo.PesoFresco(TConexaoBalanca::Relogio()) || ciclo.captura.Peso_Gravar <= 0) {
     Recusa(QStringLiteral("Peso Zerado(0)!\nPeso Inválido!!"));
+    if (respostaPrt1) ReiniciarTela();
     return;
   }
   TRetornoConfirmado r;
-  r.idOrdemProducao = contexto_.idOrdemProducao;
+  r.idOrdemProducao = ordem_;
   r.idLinhaProducao = contexto_.idLinhaProducao;
   r.caixa = *caixa_;
   r.liquido = Milesimos(ciclo.captura.Peso_Gravar);
@@ -307,7 +470,7 @@ void TF_PesagemDesossaRetorno::btnEstornoClick() {
       tela->ReiniciarTela();
     }
   } restaura{this};
-  TF_PesagemDesossaRetornoEstorno dialogo(*this, contexto_.idOrdemProducao);
+  TF_PesagemDesossaRetornoEstorno dialogo(*this, ordem_);
   TServicoDialogos::Atual().Executa(dialogo);
 }
 
@@ -361,6 +524,12 @@ void TF_PesagemDesossaRetorno::keyPressEvent(QKeyEvent* evento) {
       break;
     case Qt::Key_F8: edtTara->setFocus(); break;
     case Qt::Key_F10: btnSegundaViaGarraoClick(); break;
+    case Qt::Key_F3:
+      if (focusWidget() == edtProduto)
+        btnProdutoClick();
+      else if (focusWidget() == edtManualID)
+        btnEtiquetaClick();
+      break;
     default: TF_Global_Form5::keyPressEvent(evento); return;
   }
   evento->accept();

@@ -8,6 +8,7 @@
 // open from here. Every rule and statement is TRetornoMateriaPrima's.
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 
 #include "framework/TF_Global_Form5.h"
@@ -46,13 +47,15 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   ~TF_PesagemDesossaRetorno() override;
 
   QToolButton *btnAbrirPesagem, *btnEstorno, *btnSegundaViaGarrao, *btnConfirma;
+  QLineEdit* edtProduto;  // "Produto:"
+  QToolButton *btnProduto, *btnEtiqueta;
   QCheckBox* chkManual;  // "<F6>Etiqueta:"
   QLineEdit* edtManualID;
   QLineEdit* edtTara;
   QSpinBox* edtPecas;
   QCheckBox* chkPesagemAuto;
-  QLabel *txtPesoBruto, *txtTara, *txtPesoLiquido, *lblDescricaoProduto, *lblPesoEtiqueta, *lblMensagem,
-      *lblImpressao;
+  QLabel *txtPesoBruto, *txtTara, *txtPesoLiquido, *lblDescricaoProduto, *lblDataProducao, *lblDataValidade,
+      *lblPesoEtiqueta, *lblMensagem, *lblImpressao, *lblAguardandoPesagem;
   QTableWidget* grdRetornos;
 
   TCicloPesagem ciclo;
@@ -60,6 +63,10 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   TLeitorSerial* ComPortLeitor;
 
   void btnAbrirPesagemClick();
+  void edtProdutoExit();
+  void btnProdutoClick();
+  void btnEtiquetaClick();
+  void edtManualIDExit();
   void chkManualClick();
   // The serial reader open while labels are not typed.
   void AjustaLeitor();
@@ -70,6 +77,9 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   void ReiniciarTela();
   void Atualiza_Grids();
   const TParametrizacaoPeriferico& Periferico() const { return contexto_.periferico; }
+  // The order the screen works on: the one chosen on the list, or the one
+  // that weighed the product typed.
+  double OrdemProducao() const { return ordem_; }
   // The returns shown, newest first (what the reversal and second copy act on).
   const QList<TRetornoRegistrado>& Retornos() const { return retornos_; }
 
@@ -79,7 +89,13 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
  private:
   bool LeitorSerial() const { return contexto_.periferico.TipoLeitor == QLatin1String("S"); }
   void RecebeCodigoLeitor(const QString& pacote);
+  void MostraPesagemFechada();
   void Recebe(const TLeituraBalanca& leitura);
+  // A stable piece, or a PRT1 scale's answer, confirmed.
+  void Confirma(bool respostaPrt1);
+  // F5 asks a PRT1 scale for its weight; its answer confirms.
+  void SolicitaPesoPrt1();
+  void HabilitaConfirma();
   void Pinta(const TResultadoLeitura& r);
   TTaras Taras() const;
   void Recusa(const QString& mensagem, int fonte = 24);
@@ -89,7 +105,11 @@ class TF_PesagemDesossaRetorno : public TF_Global_Form5 {
   TRetornoMateriaPrima regras_;
   std::optional<TCaixaLidaRetorno> caixa_;
   QList<TRetornoRegistrado> retornos_;
+  double ordem_;
   bool confirmaHabilitado_ = false;
+  // A PRT1 scale may be asked again (after the wait that follows each answer).
+  bool prt1Livre_ = false;
+  QTimer esperaPrt1_;
   bool pesagemAberta_ = false;
   bool estorno_ = false;  // the reversal dialog is up: the confirmation does nothing
 };

@@ -11,6 +11,7 @@
 #include "framework/FormaEntradaLeitor.h"
 #include "framework/Mensagens.h"
 #include "station/TF_PesagemDesossaRetorno.h"
+#include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
 
 TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& tela,
@@ -18,6 +19,9 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
     : TFilter5(&tela), tela_(tela), idOrdemProducao_(idOrdemProducao), regras_(DataBase()) {
   setObjectName(QStringLiteral("F_PesagemDesossaRetornoEstorno"));
   setWindowTitle(QStringLiteral("Estorno Pesagem"));
+  // The reader's port set-up belongs to the serial reader only.
+  btnConfigurar = AdicionaBotao(QStringLiteral("btnConfigurar"), QStringLiteral("<F8> Con&figurar"), {});
+  btnConfigurar->setVisible(tela_.Periferico().TipoLeitor == QLatin1String("S"));
   auto* form = new QFormLayout(Corpo());
   const TFormaEntradaLeitor forma =
       CriaFormaEntradaLeitor(Corpo(), QStringLiteral("rdbEntradaLeitor"), QStringLiteral("rdbEntradaManual"));
@@ -48,6 +52,7 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
   ConectaProtegido(edtEtiqueta, &QLineEdit::editingFinished, this, [this] { edtEtiquetaExit(); });
   ConectaProtegido(rdbEntradaLeitor, &QRadioButton::clicked, this, [this] { rdbEntradaLeitorClick(); });
   ConectaProtegido(rdbEntradaManual, &QRadioButton::clicked, this, [this] { rdbEntradaManualClick(); });
+  ConectaProtegido(btnConfigurar, &QToolButton::clicked, this, [this] { btnConfigurarClick(); });
   // The station's serial reader is the dialog's while it is up.
   ComPortLeitor = new TLeitorSerial(this);
   ConectaProtegido(ComPortLeitor, &TLeitorSerial::Codigo, this, [this](const QString& c) { RecebeCodigoLeitor(c); });
@@ -92,6 +97,11 @@ void TF_PesagemDesossaRetornoEstorno::RecebeCodigoLeitor(const QString& pacote) 
   ComPortLeitor->Libera();
 }
 
+void TF_PesagemDesossaRetornoEstorno::btnConfigurarClick() {
+  if (tela_.Periferico().TipoLeitor != QLatin1String("S")) return;
+  ComPortLeitor->Configura(this);
+}
+
 std::optional<TRetornoRegistrado> TF_PesagemDesossaRetornoEstorno::CarregarRetornos(const QString& codigo) {
   const QList<TRetornoRegistrado> retornos = regras_.Retornos(idOrdemProducao_);
   std::optional<TRetornoRegistrado> achado;
@@ -126,8 +136,11 @@ void TF_PesagemDesossaRetornoEstorno::rdbEtiquetaClick() {
   edtEtiqueta->setFocus();
 }
 
+// The field is typed in under "Manual" only: a label typed short is
+// completed as at the return screen.
 void TF_PesagemDesossaRetornoEstorno::edtEtiquetaExit() {
   if (edtEtiqueta->isReadOnly() || edtEtiqueta->text().trimmed().isEmpty()) return;
+  edtEtiqueta->setText(CompletaEtiquetaDigitada(edtEtiqueta->text().trimmed(), DataBase()));
   CarregarRetornos(edtEtiqueta->text());
 }
 
@@ -169,6 +182,7 @@ void TF_PesagemDesossaRetornoEstorno::keyPressEvent(QKeyEvent* evento) {
       break;
     case Qt::Key_F5: if (SpeedButton2->isEnabled()) SpeedButton2Click(); break;
     case Qt::Key_F4: SpeedButton1Click(); break;
+    case Qt::Key_F8: btnConfigurarClick(); break;
     default: TFilter5::keyPressEvent(evento); return;
   }
   evento->accept();

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QToolButton;
 class TF_PesagemDesossaRetorno;
 class TLeitorSerial;
 
@@ -21,6 +22,7 @@ class TF_PesagemDesossaRetornoEstorno : public TFilter5 {
   QRadioButton *rdbEntradaLeitor, *rdbEntradaManual;  // "Forma de Entrada"
   QRadioButton *rdbUltimaPesagem, *rdbEtiqueta;
   QLineEdit* edtEtiqueta;
+  QToolButton* btnConfigurar;  // "<F8> Con&figurar": the serial reader's port
   QLabel *lblProduto, *lblDataProducao, *lblDataValidade, *lblPecas, *lblPeso;
   TLeitorSerial* ComPortLeitor;
 
@@ -38,6 +40,7 @@ class TF_PesagemDesossaRetornoEstorno : public TFilter5 {
   void rdbUltimaPesagemClick();
   void rdbEtiquetaClick();
   void RecebeCodigoLeitor(const QString& pacote);
+  void btnConfigurarClick();
   void edtEtiquetaExit();
   void Mostra(const std::optional<TRetornoRegistrado>& r);
 

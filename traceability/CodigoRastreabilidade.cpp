@@ -96,6 +96,15 @@ QString NormalizaBandaQuarteio(const QString& codigo) {
   return normalizado;
 }
 
+QString CompletarCodigoEtiqueta(const QString& codigo) {
+  constexpr int kTamanhoEtiqueta = 16;
+  const int qtd_dig = kTamanhoEtiqueta - int(codigo.size());
+  if (qtd_dig <= 0) return codigo;
+  if (codigo.startsWith(u'R') || codigo.startsWith(u'A'))
+    return codigo.left(1) + QString(qtd_dig, u'0') + codigo.mid(1);
+  return QStringLiteral("R") + QString(qtd_dig - 1, u'0') + codigo;
+}
+
 TCodigoRastreabilidade DecodificaCodigo(const QString& codigo) {
   TCodigoRastreabilidade r;
   r.CodBarra = Apara(codigo);

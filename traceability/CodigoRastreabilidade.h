@@ -40,6 +40,11 @@ TCodigoRastreabilidade DecodificaCodigo(const QString& codigo);
 // by its digit; any other code comes back unchanged.
 QString NormalizaBandaQuarteio(const QString& codigo);
 
+// A label typed short, made the 16 characters of a full label
+// (CompletarCodigoEtiqueta): zeros after its letter "R" or "A", or "R" and
+// zeros before a code without one. A code of 16 or more comes back as it is.
+QString CompletarCodigoEtiqueta(const QString& codigo);
+
 // Sides and pieces a quarter may be weighed with (the decoder keeps any digit
 // so the validation can name it in its refusal).
 bool BandaValida(int banda);

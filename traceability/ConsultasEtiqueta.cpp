@@ -114,6 +114,14 @@ std::optional<TCampoLayout> LocalizaParametros(const QString& colunaRelacionada,
   return TCampoLayout{q.Value(0).toInt(), q.Value(1).toInt()};
 }
 
+QString CompletaEtiquetaDigitada(const QString& codigo, QSqlDatabase db) {
+  if (codigo.isEmpty() || codigo == QLatin1String("PA") || codigo.size() >= 16) return codigo;
+  const std::optional<TCampoLayout> numero =
+      LocalizaParametros(QStringLiteral("NUMERO_CAIXA"), QString::number(codigo.size()), db);
+  if (numero && numero->qtdDigitos == codigo.size()) return codigo;
+  return CompletarCodigoEtiqueta(codigo);
+}
+
 TLayoutNumeroCaixa LayoutNumeroCaixa(int tamanhoCodigo, double codigoEmpresa, QSqlDatabase db) {
   TLayoutNumeroCaixa layout;
   const QString chave = QString::number(tamanhoCodigo);

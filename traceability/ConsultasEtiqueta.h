@@ -18,6 +18,12 @@
 std::optional<TCampoLayout> LocalizaParametros(const QString& colunaRelacionada, const QString& campoChave,
                                                QSqlDatabase db = DataBase());
 
+// A label typed by hand at the return screen and its reversal: a code
+// shorter than a full label whose length no barcode layout cuts a box
+// number of that length from is completed (CompletarCodigoEtiqueta); "PA"
+// never is. The code comes trimmed.
+QString CompletaEtiquetaDigitada(const QString& codigo, QSqlDatabase db = DataBase());
+
 // The layout of a code of this length as the box number needs it, with the
 // company's factory-code rule.
 TLayoutNumeroCaixa LayoutNumeroCaixa(int tamanhoCodigo, double codigoEmpresa, QSqlDatabase db = DataBase());

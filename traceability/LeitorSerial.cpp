@@ -5,6 +5,7 @@
 #include "framework/ErroNaoTratado.h"
 #include "host/Log.h"
 #include "scale/NomesPortas.h"
+#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/U_RotinaBalanca.h"
 
 TLeitorSerial::TLeitorSerial(QObject* parent) : QObject(parent) {
@@ -72,6 +73,12 @@ void TLeitorSerial::Reabre() {
   pausaMs_ = kPausaReconexaoInicialMs;
   querAberto_ = !porta_.portName().isEmpty();
   Reconecta();
+}
+
+void TLeitorSerial::Configura(QWidget* parent) {
+  Fecha();
+  ConfiguraPortaSerial(porta_, parent);
+  Reabre();
 }
 
 void TLeitorSerial::Bloqueia() {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+class QWidget;
+
 #include "scale/TPacoteDados.h"
 #include "scale/TParametrizacaoPeriferico.h"
 
@@ -28,6 +30,9 @@ class TLeitorSerial : public QObject {
   // Opens the port as it is set now (after the operator set it up), waited
   // for in the background when it is missing.
   void Reabre();
+  // "&Leitor" and "<F8> Configurar": the port closed while the operator sets
+  // it up (the settings kept in PORT.INI), then taken up again as set.
+  void Configura(QWidget* parent);
   bool Aberto() const { return porta_.isOpen(); }
   TEstadoLeitor Estado() const { return estado_; }
   QSerialPort& Porta() { return porta_; }

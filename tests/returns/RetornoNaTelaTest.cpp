@@ -3,7 +3,10 @@
 // weighing cycle; the label goes to printer-sim through the label job.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSerialPort>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,8 @@
 
 #include "framework/ServicoDialogos.h"
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TDataSet.h"
 #include "labels/PortaImpressora.h"
 #include "scale/TConexaoBalanca.h"
 #include "scale/TParametrizacaoPeriferico.h"
@@ -29,6 +34,8 @@
 #include "host/Query.h"
 
 namespace {
+
+void GravaRetorno(const QString& numeroCaixa, double quilos);
 
 class RetornoNaTela : public ::testing::Test {
  protected:
@@ -55,6 +62,14 @@ class RetornoNaTela : public ::testing::Test {
     TParametrizacaoPeriferico p;
     p.TipoLeitor = QStringLiteral("L");
     return p;
+  }
+  // Returns of 4 kg from 00009901, then 2 kg from 00009902, on a station
+  // whose serial reader is reader-sim.
+  TF_PesagemDesossaRetorno& AbreComDoisRetornosELeitor(TSimuladorLeitor& leitor, const QString& porta) {
+    GravaRetorno(QStringLiteral("00009901"), 4.0);
+    GravaRetorno(QStringLiteral("00009902"), 2.0);
+    TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
+    return Abre(porta, CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
   }
   TF_PesagemDesossaRetorno& Abre(const QString& porta, const TParametrizacaoPeriferico& periferico = LeitorTeclado()) {
     TContextoRetorno c;
@@ -316,13 +331,9 @@ TEST_F(RetornoNaTela, OLeitorSerialLeAEtiquetaEF6PassaAoCampoDigitado) {
 // one, which OK reverses alone. A keyboard-type station types instead:
 // "Leitor" is off and "Manual" chosen.
 TEST_F(RetornoNaTela, EstornoPeloLeitorSerialEscolheORetornoDaEtiquetaLida) {
-  GravaRetorno(QStringLiteral("00009901"), 4.0);
-  GravaRetorno(QStringLiteral("00009902"), 2.0);
   TSimuladorLeitor leitor;
-  TTestDatabase::Executa(modulo_->Host(), TSimuladorLeitor::SqlLeitorDaEstacao(QStringLiteral("S"), leitor.Caminho()));
   TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
-  TF_PesagemDesossaRetorno& tela =
-      Abre(impressora.PortaTcp(), CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1));
+  TF_PesagemDesossaRetorno& tela = AbreComDoisRetornosELeitor(leitor, impressora.PortaTcp());
   ASSERT_EQ(tela.Retornos().size(), 2);
   const QString maisNova = tela.Retornos()[0].numeroCaixa, maisVelha = tela.Retornos()[1].numeroCaixa;
   QStringList visto;
@@ -356,6 +367,257 @@ TEST_F(RetornoNaTela, EstornoPeloLeitorSerialEscolheORetornoDaEtiquetaLida) {
   QTest::keyClick(&teclado, Qt::Key_F2, Qt::ControlModifier);
   EXPECT_EQ(visto.join(QLatin1Char('|')), QStringLiteral("0|1|1"));
   EXPECT_EQ(Retornos(), 1);
+}
+
+// The pick list as the operator uses it: every row's first column noted,
+// then the value typed under the field and "&Localizar" pressed; one row
+// found confirms itself.
+struct TEscolha {
+  TEscolha(QString c, QString v) : campo(std::move(c)), valor(std::move(v)) {}
+  QString campo, valor;
+  QStringList listados;  // first column of each row, as listed
+  QStringList colunas;
+};
+TDialogosRoteirizados::TResposta Escolhe(TEscolha& escolha) {
+  return [&escolha](QDialog& d) {
+    auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(d);
+    escolha.colunas = pesquisa.Query->Campos();
+    for (int l = 0; l < pesquisa.Query->Linhas(); ++l) {
+      QStringList linha;
+      for (int c = 0; c < escolha.colunas.size(); ++c) linha << pesquisa.Query->ValorNaLinha(l, c).toString();
+      escolha.listados << linha.join(QLatin1Char('/'));
+    }
+    escolha.listados.sort();
+    if (escolha.valor.isEmpty()) {
+      QTest::mouseClick(pesquisa.B_Cancela, Qt::LeftButton);
+      return pesquisa.result();
+    }
+    pesquisa.ComboBox1->setCurrentText(escolha.campo);
+    QTest::keyClicks(pesquisa.Word_Search, escolha.valor);
+    QTest::mouseClick(pesquisa.B_Localiza, Qt::LeftButton);
+    return pesquisa.result();
+  };
+}
+
+// F1 puts the order's product in the field; its search lists the products
+// weighed on the order's production table and the product chosen moves the
+// screen to the order that weighed it (its returns listed, its boxes read).
+// An unknown product is refused, the label search needs a product, and the
+// label chosen is read as one typed.
+TEST_F(RetornoNaTela, ProdutoEEtiquetaPelasPesquisasComCliques) {
+  GravaRetorno(QStringLiteral("00009901"), 4.0);
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp());
+  EXPECT_TRUE(tela.edtProduto->isReadOnly());
+  EXPECT_FALSE(tela.btnProduto->isEnabled());
+  EXPECT_FALSE(tela.btnEtiqueta->isEnabled());
+  QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
+  EXPECT_EQ(tela.edtProduto->text(), QStringLiteral("3001"));
+  EXPECT_EQ(tela.lblDescricaoProduto->text(), QStringLiteral("Retalho Bovino"));
+  ASSERT_TRUE(tela.btnProduto->isEnabled());
+  ASSERT_EQ(tela.grdRetornos->rowCount(), 1);
+
+  // Order 2 of the same table weighed Contra-filé: choosing it moves the screen there.
+  TEscolha produto{QStringLiteral("Descrição"), QStringLiteral("contra")};
+  dialogos.Responde(QStringLiteral("F_PesquisaGlobal5"), Escolhe(produto));
+  QTest::mouseClick(tela.btnProduto, Qt::LeftButton);
+  EXPECT_EQ(produto.colunas, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição")}));
+  EXPECT_EQ(produto.listados, (QStringList{QStringLiteral("2001/Picanha"), QStringLiteral("2002/Contra-filé"),
+                                           QStringLiteral("3001/Retalho Bovino")}));
+  EXPECT_EQ(tela.edtProduto->text(), QStringLiteral("2002"));
+  EXPECT_EQ(tela.lblDescricaoProduto->text(), QStringLiteral("Contra-filé"));
+  EXPECT_EQ(tela.OrdemProducao(), 2);
+  EXPECT_EQ(tela.grdRetornos->rowCount(), 0);
+
+  // Back to the order's own product, typed; then an unknown one.
+  tela.edtProduto->setFocus();
+  tela.edtProduto->selectAll();
+  QTest::keyClicks(tela.edtProduto, QStringLiteral("3001"));
+  QTest::keyClick(tela.edtProduto, Qt::Key_Return);
+  EXPECT_EQ(tela.OrdemProducao(), 6);
+  EXPECT_EQ(tela.grdRetornos->rowCount(), 1);
+  tela.edtProduto->selectAll();
+  dialogos.RespondeMensagem(QMessageBox::Ok);
+  QTest::keyClicks(tela.edtProduto, QStringLiteral("9999"));
+  QTest::keyClick(tela.edtProduto, Qt::Key_Return);
+  EXPECT_TRUE(dialogos.Mensagens().contains(QStringLiteral("Produto não Localizado!")))
+      << dialogos.Mensagens().join('|').toStdString();
+  EXPECT_TRUE(tela.lblDescricaoProduto->text().isEmpty());
+  EXPECT_EQ(tela.OrdemProducao(), 6);
+
+  tela.edtProduto->clear();
+  dialogos.RespondeMensagem(QMessageBox::Ok);
+  QTest::mouseClick(tela.btnEtiqueta, Qt::LeftButton);
+  EXPECT_TRUE(dialogos.Mensagens().contains(QStringLiteral("É Necessário Informar o Produto!")));
+  EXPECT_EQ(dialogos.DialogosExibidos().count(QStringLiteral("F_PesquisaGlobal5")), 1) << "no label search without a product";
+
+  // The boxes of Retalho that entered the deboning on order 6, with what came back
+  // from each; F3 in the label field searches.
+  tela.edtProduto->setText(QStringLiteral("3001"));
+  TEscolha etiqueta{QStringLiteral("Serial"), QStringLiteral("00009902")};
+  dialogos.Responde(QStringLiteral("F_PesquisaGlobal5"), Escolhe(etiqueta));
+  tela.edtManualID->setFocus();
+  QTest::keyClick(tela.edtManualID, Qt::Key_F3);
+  ASSERT_EQ(etiqueta.listados.size(), 2) << etiqueta.listados.join('|').toStdString();
+  EXPECT_EQ(etiqueta.colunas, (QStringList{QStringLiteral("Serial"), QStringLiteral("Data Produção"),
+                                           QStringLiteral("Data Validade"), QStringLiteral("Peso"),
+                                           QStringLiteral("Peso Retornado")}));
+  EXPECT_TRUE(etiqueta.listados[0].startsWith(QStringLiteral("00009901/")));
+  EXPECT_TRUE(etiqueta.listados[0].endsWith(QStringLiteral("/30/4"))) << etiqueta.listados[0].toStdString();
+  EXPECT_TRUE(etiqueta.listados[1].endsWith(QStringLiteral("/12.5/0"))) << etiqueta.listados[1].toStdString();
+  EXPECT_EQ(tela.edtManualID->text(), QStringLiteral("00009902"));
+  EXPECT_EQ(tela.lblPesoEtiqueta->text(), QStringLiteral("12.500"));
+  Pesa(0);
+  Pesa(2.0);
+  EXPECT_TRUE(tela.btnConfirma->isEnabled()) << "the box chosen is the box read";
+}
+
+// A label typed short under "<F6>Etiqueta:" is completed before it is read
+// (what the screen looked up is what the field shows when the refusal comes);
+// the box numbers of the layout's length and "PA" stand. The reversal dialog
+// completes what is typed under "Manual" alike.
+TEST_F(RetornoNaTela, EtiquetaDigitadaCurtaECompletada) {
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp());
+  ASSERT_TRUE(tela.chkManual->isChecked());
+  QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
+  const struct {
+    const char* digitado;
+    const char* lido;
+    bool aceita;
+  } casos[] = {
+      {"00009902", "00009902", true},
+      {"9902", "R000000000009902", false},
+      {"A123", "A000000000000123", false},
+      {"1234567890", "R000001234567890", false},
+      {"PA", "PA", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    dialogos.Limpa();
+    QString naRecusa;
+    dialogos.Responde(QStringLiteral("F_MensagemPadrao"), [&](QDialog&) {
+      naRecusa = tela.edtManualID->text();
+      return 1;
+    });
+    tela.lblPesoEtiqueta->clear();
+    tela.edtManualID->clear();
+    LeEtiqueta(QString::fromLatin1(c.digitado));
+    if (c.aceita) {
+      EXPECT_EQ(tela.edtManualID->text(), QString::fromLatin1(c.lido));
+      EXPECT_EQ(tela.lblPesoEtiqueta->text(), QStringLiteral("12.500"));
+    } else {
+      EXPECT_EQ(naRecusa, QString::fromLatin1(c.lido));
+      EXPECT_TRUE(dialogos.TextosExibidos().join('|').contains(kEtiquetaInvalidaRetorno));
+    }
+  }
+
+  GravaRetorno(QStringLiteral("00009902"), 2.0);
+  tela.Atualiza_Grids();
+  const QString caixa = tela.Retornos().first().numeroCaixa;
+  QStringList vistos;
+  dialogos.Limpa();
+  dialogos.Responde(QStringLiteral("F_MensagemPadrao"), [](QDialog&) { return 1; });
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaRetornoEstorno"), [&](QDialog& d) {
+    auto& estorno = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
+    estorno.show();
+    QApplication::setActiveWindow(&estorno);
+    QTest::keyClick(&estorno, Qt::Key_F3);
+    for (const QString& digitado : {QStringLiteral("12345"), caixa}) {
+      estorno.edtEtiqueta->setFocus();
+      estorno.edtEtiqueta->selectAll();
+      QTest::keyClicks(estorno.edtEtiqueta, digitado);
+      QTest::keyClick(estorno.edtEtiqueta, Qt::Key_Return);
+      vistos << estorno.edtEtiqueta->text() + QLatin1Char('/') + QString::number(estorno.SpeedButton2->isEnabled());
+    }
+    QTest::keyClick(&estorno, Qt::Key_F4);
+    return estorno.result();
+  });
+  QTest::keyClick(&tela, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("R000000000012345/0"), caixa + QStringLiteral("/1")}));
+  EXPECT_TRUE(dialogos.TextosExibidos().join('|').contains(kRetornoInexistente));
+  EXPECT_EQ(Retornos(), 1);
+}
+
+// "<F8> Con&figurar" of the reversal dialog sets the serial reader's port up:
+// closed while the set-up is up, the operator's settings kept, and open
+// again, reading the label that picks the return.
+TEST_F(RetornoNaTela, ConfigurarDoEstornoConfiguraOLeitorQueSegueLendo) {
+  TSimuladorLeitor leitor;
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = AbreComDoisRetornosELeitor(leitor, impressora.PortaTcp());
+  const QString maisVelha = tela.Retornos()[1].numeroCaixa;
+  bool fechadaDurante = false, visivel = false;
+  int velocidade = 0;
+  QString lida;
+  dialogos.Responde(QStringLiteral("F_PesagemDesossaRetornoEstorno"), [&](QDialog& d) {
+    auto& estorno = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
+    visivel = !estorno.btnConfigurar->isHidden();
+    dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"),
+                      ConfiguraVelocidadeLeitor(19200, *estorno.ComPortLeitor, fechadaDurante));
+    QTest::mouseClick(estorno.btnConfigurar, Qt::LeftButton);
+    velocidade = estorno.ComPortLeitor->Porta().baudRate();
+    EsperaAte([&] { return estorno.ComPortLeitor->Aberto(); });
+    leitor.Le(maisVelha.toLatin1());
+    EsperaAte([&] { return estorno.edtEtiqueta->text() == maisVelha; });
+    lida = estorno.edtEtiqueta->text();
+    QTest::keyClick(&estorno, Qt::Key_F5);
+    return estorno.result();
+  });
+  QTest::keyClick(&tela, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_TRUE(visivel);
+  EXPECT_TRUE(fechadaDurante);
+  EXPECT_EQ(velocidade, 19200);
+  EXPECT_EQ(lida, maisVelha);
+  ASSERT_EQ(tela.Retornos().size(), 1);
+  EXPECT_NE(tela.Retornos()[0].numeroCaixa, maisVelha);
+  EXPECT_TRUE(tela.ComPortLeitor->Aberto());
+}
+
+// A PRT1 scale (scale-sim answering each request character) weighs only when
+// asked: automatic weighing is off, F5 with the weighing closed asks to open
+// it, F5 after the label asks the scale and its answer is the return
+// recorded; F5 may ask again only after the wait, "Aguardando Pesagem..." shown.
+TEST_F(RetornoNaTela, BalancaPrt1PesaQuandoF5PedeESuaRespostaGravaORetorno) {
+  TSimuladorBalanca simulador({QStringLiteral("\\x02E002000\\x03")},
+                              {QStringLiteral("--format"), QStringLiteral("prt1"), QStringLiteral("--end"), QStringLiteral("3")});
+  TTestDatabase::Executa(modulo_->Host(),
+                         QStringLiteral("update terva_pcp.parametro_balanca_item set protocolo_captura_peso = 1,"
+                                        " comando_leitura_balanca = 5, sleep = 0, ip_porta = %1"
+                                        " where id_parametro_balanca_item = 1")
+                             .arg(simulador.Porta()));
+  TParametrizacaoPeriferico periferico = CarregaParametrizacaoPeriferico(1, QStringLiteral("DEMO-DESOSSA"), 1);
+  periferico.TipoLeitor = QStringLiteral("L");
+  balanca_ = std::make_unique<TConexaoBalanca>(periferico);
+  balanca_->Ativa(true);
+  balanca_->Abre();
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp(), periferico);
+  tela.gerador->DefinePausaMs(0);
+  EXPECT_FALSE(tela.chkPesagemAuto->isChecked());
+  ASSERT_TRUE(EsperaAte([&] { return tela.btnConfirma->isEnabled(); }, 5000));
+  EXPECT_TRUE(tela.lblAguardandoPesagem->isVisibleTo(&tela));
+  dialogos.Limpa();
+  dialogos.Responde(QStringLiteral("F_MensagemPadrao"), [](QDialog&) { return 1; });
+  QTest::mouseClick(tela.btnConfirma, Qt::LeftButton);
+  EXPECT_TRUE(dialogos.TextosExibidos().join('|').contains(QStringLiteral("É Necessário abrir a pesagem!")))
+      << dialogos.TextosExibidos().join('|').toStdString();
+
+  QTest::mouseClick(tela.btnAbrirPesagem, Qt::LeftButton);
+  EXPECT_FALSE(tela.chkPesagemAuto->isEnabled());
+  LeEtiqueta(QStringLiteral("00009902"));
+  ASSERT_EQ(tela.lblPesoEtiqueta->text(), QStringLiteral("12.500"));
+  QTest::qWait(300);
+  EXPECT_EQ(Retornos(), 0) << "the scale speaks only when asked";
+  ASSERT_TRUE(EsperaAte([&] { return tela.btnConfirma->isEnabled(); }, 5000));
+  QTest::keyClick(&tela, Qt::Key_F5);
+  ASSERT_EQ(impressora.EsperaTrabalhos(1).size(), 1) << dialogos.TextosExibidos().join('|').toStdString();
+  ASSERT_TRUE(EsperaAte([&] { return Retornos() == 1; }));
+  EXPECT_EQ(Valor(QStringLiteral("select peso_retorno from terva_pec.entrada_desossa_retorno")).toDouble(), 2.0);
+  EXPECT_FALSE(tela.btnConfirma->isEnabled()) << "asked again only after the wait";
+  EXPECT_FALSE(tela.lblAguardandoPesagem->isVisibleTo(&tela));
+  EXPECT_TRUE(EsperaAte([&] { return tela.btnConfirma->isEnabled(); }, 5000));
+  EXPECT_TRUE(tela.lblAguardandoPesagem->isVisibleTo(&tela));
 }
 
 }  // namespace

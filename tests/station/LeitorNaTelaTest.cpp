@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/U_RotinaBalanca.h"
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "tests/station/ConfirmacaoFixture.h"
@@ -377,13 +376,8 @@ TEST_F(LeitorNaTela, TheReaderButtonSetsTheSerialPortUpAndReadsOn) {
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
   ASSERT_TRUE(tela.B_ConfLeitor->isVisible());
   bool fechadaDurante = false;
-  dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"), [&](QDialog& d) {
-    auto& configuracao = static_cast<TF_ConfiguracaoPortaSerial&>(d);
-    fechadaDurante = !tela.ComPortLeitor->Aberto();
-    configuracao.cmbVelocidade->setCurrentIndex(configuracao.cmbVelocidade->findData(19200));
-    QTest::mouseClick(configuracao.SpeedButton2, Qt::LeftButton);
-    return configuracao.result();
-  });
+  dialogos.Responde(QStringLiteral("F_ConfiguracaoPortaSerial"),
+                    ConfiguraVelocidadeLeitor(19200, *tela.ComPortLeitor, fechadaDurante));
   QTest::mouseClick(tela.B_ConfLeitor, Qt::LeftButton);
   EXPECT_TRUE(fechadaDurante);
   EXPECT_EQ(tela.ComPortLeitor->Porta().baudRate(), 19200);

@@ -4,7 +4,13 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "tests/support/TestDatabase.h"
+#include "traceability/LeitorSerial.h"
 
 TSimulador::TSimulador(const QString& programa, const QStringList& argumentos) {
   processo_.setProgram(QStringLiteral(DEBONING_TOOLS_DIR "/") + programa);
@@ -83,4 +89,14 @@ TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco
   s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   s.erro += QString::fromUtf8(p.readAllStandardError());
   return s;
+}
+
+TDialogosRoteirizados::TResposta ConfiguraVelocidadeLeitor(int velocidade, const TLeitorSerial& leitor, bool& fechada) {
+  return [velocidade, &leitor, &fechada](QDialog& d) {
+    auto& configuracao = static_cast<TF_ConfiguracaoPortaSerial&>(d);
+    fechada = !leitor.Aberto();
+    configuracao.cmbVelocidade->setCurrentIndex(configuracao.cmbVelocidade->findData(velocidade));
+    QTest::mouseClick(configuracao.SpeedButton2, Qt::LeftButton);
+    return configuracao.result();
+  };
 }

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/DialogosRoteirizados.h"
+
+class TLeitorSerial;
+
 // A simulator started with its arguments; the first line it prints ("pty
 // PATH" or "tcp HOST:PORT") is its address. Ended with the object.
 class TSimulador {
@@ -70,3 +74,8 @@ struct TSaidaFerramenta {
 // `ambiente` adds to or replaces the PG* variables set here.
 TSaidaFerramenta ExecutaFerramenta(const QString& programa, const QString& banco, const QStringList& argumentos,
                                    const QProcessEnvironment& ambiente = {});
+
+// The serial reader's set-up answered as the operator does: the speed picked
+// and OK clicked; `fechada` tells whether the reader's port was closed while
+// the set-up was up.
+TDialogosRoteirizados::TResposta ConfiguraVelocidadeLeitor(int velocidade, const TLeitorSerial& leitor, bool& fechada);

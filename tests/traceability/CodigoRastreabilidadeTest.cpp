@@ -3,6 +3,8 @@
 // and without the factory code.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "traceability/CodigoRastreabilidade.h"
 #include "traceability/TEtiqueta.h"
 
@@ -170,6 +172,31 @@ TEST(LimparEtiqueta, EmptiesTheLabelAndKeepsTheKindOfReversal) {
   EXPECT_EQ(e.peso, 0);
   EXPECT_TRUE(e.dataProducao.isNull());
   EXPECT_FALSE(e.ConfimadoEstorno);
+}
+
+// A short label is made 16 characters long after its letter, "R" going in
+// front of a code without "R" or "A".
+TEST(CompletarCodigoEtiqueta, PadsAfterTheLetterToSixteenCharacters) {
+  const struct {
+    const char* digitado;
+    const char* completo;
+  } casos[] = {
+      {"1234567890", "R000001234567890"},  // ten digits: "R", five zeros
+      {"A123", "A000000000000123"},        // "A", twelve zeros
+      {"R521", "R000000000000521"},
+      {"7", "R000000000000007"},
+      {"B12", "R000000000000B12"},  // only "R" and "A" are kept as the letter
+      {"R00000000005211A", "R00000000005211A"},  // already full
+      {"12345678901234567", "12345678901234567"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    const QString completo = CompletarCodigoEtiqueta(QString::fromLatin1(c.digitado));
+    EXPECT_EQ(completo, QString::fromLatin1(c.completo));
+    if (std::strlen(c.digitado) < 16) {
+      EXPECT_EQ(completo.size(), 16);
+    }
+  }
 }
 
 }  // namespace

@@ -224,4 +224,26 @@ TEST_F(ConsultasEtiqueta, TheFactoryCodeLengthensTheBoxNumber) {
   EXPECT_EQ(NumeroCaixaEtiqueta(QStringLiteral("200100000901001"), 2, db), QStringLiteral("00000901"));
 }
 
+// A typed label is completed only where no barcode layout of its length cuts
+// a box number of that length: the demo's 8-digit box numbers stand, a
+// 12-digit code (its layout's box number has 8) and lengths without a layout
+// are completed, "PA" never.
+TEST_F(ConsultasEtiqueta, ATypedLabelIsCompletedWhereNoLayoutCutsItsLength) {
+  const struct {
+    const char* digitado;
+    const char* esperado;
+  } casos[] = {
+      {"00009901", "00009901"},
+      {"1234567890", "R000001234567890"},
+      {"A123", "A000000000000123"},
+      {"200200000101", "R000200200000101"},
+      {"PA", "PA"},
+      {"R000000000052111", "R000000000052111"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    EXPECT_EQ(CompletaEtiquetaDigitada(QString::fromLatin1(c.digitado), db), QString::fromLatin1(c.esperado));
+  }
+}
+
 }  // namespace
