@@ -621,3 +621,17 @@ TEST_F(RetornoNaTela, BalancaPrt1PesaQuandoF5PedeESuaRespostaGravaORetorno) {
 }
 
 }  // namespace
+
+// F1 closes an open weighing whether a label was read or not: a second F1
+// with no label read used to open it again.
+TEST_F(RetornoNaTela, F1FechaAPesagemAbertaMesmoSemEtiquetaLida) {
+  TSimuladorImpressora impressora({QStringLiteral("--tcp"), QStringLiteral("0")});
+  TF_PesagemDesossaRetorno& tela = Abre(impressora.PortaTcp());
+  QTest::keyClick(&tela, Qt::Key_F1);
+  ASSERT_TRUE(tela.btnProduto->isEnabled());
+  ASSERT_EQ(tela.btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
+  QTest::keyClick(&tela, Qt::Key_F1);
+  EXPECT_FALSE(tela.btnProduto->isEnabled());
+  EXPECT_TRUE(tela.edtProduto->isReadOnly());
+  EXPECT_EQ(tela.btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
+}
