@@ -21,7 +21,6 @@
 #include "framework/TNumEdit.h"
 #include "labels/TF_PesagemQuarteioImpressora.h"
 #include "station/GravacaoPesagem.h"
-#include "stops/TF_ControleParadaProducao.h"
 #include "tests/station/ConfirmacaoFixture.h"
 
 namespace {
@@ -132,13 +131,7 @@ TEST_F(TConfirmacaoNaTela, TheScreenWorksFromTheStationContextAloneWithoutAList)
 TEST_F(TConfirmacaoNaTela, AStopAskedOnTheScreenIsRecordedByTheListForTheOrdersTable) {
   TSimuladorBalanca balanca({Quadro(0, true)});
   TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
-  dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [](QDialog& d) {
-    auto& parada = static_cast<TF_ControleParadaProducao&>(d);
-    parada.lblDescricaoCategoriaParadaClick(1);
-    parada.lblDescricaoMotivoClick(1);
-    parada.close();
-    return parada.result();
-  });
+  RespondeParada();
   QTest::keyClick(&tela, Qt::Key_F12, Qt::AltModifier);
   EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_ControleParadaProducao")});
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.controle_parada_producao p join terva_pcp.ordem_producao o "
