@@ -69,14 +69,18 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     tela.CheckBox1->setChecked(false);
     return tela;
   }
-  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
-  // table 1, and an empty scale.
-  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
-    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+  // The line's mode with a keyboard-type reader and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTeclado() {
     Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
     balanca_ = std::make_unique<TSimuladorBalanca>(QStringList{Quadro(0, true)});
     impressora_ = Impressora();
     return AbreAtiva(balanca_->Porta());
+  }
+  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
+  // table 1, and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
+    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+    return AbreLeitorTeclado();
   }
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
@@ -296,10 +300,7 @@ TEST_F(LeitorNaTela, ABoxOfAnotherSlaughterDayIsRefusedAndOneOfTheOrdersDayRecor
                      "sequencial_produto, peso, tara, codigo_almoxarifado, id_endereco_almoxarifado, id_carcaca_pesagem, "
                      "data_movimentacao, usuario_criacao, forma_pesagem, origem, nome_terminal) "
                      "values (900, 201, 521, 1, 1, 202, 21.35, -1.2, 10, 103, 9521, now(), 'TERVA', 'Q', 'A', 'CAMARA-01')"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTeclado();
   ASSERT_EQ(tela.FormaEntrada(), feLeitor);
   const auto exibido = [&] { return (dialogos.TextosExibidos() + dialogos.Mensagens()).join(QLatin1Char('|')); };
   const QDate ontem = QDate::currentDate().addDays(-1);
@@ -349,10 +350,7 @@ TEST_F(LeitorNaTela, ABoxOfAnotherSlaughterDayIsRefusedAndOneOfTheOrdersDayRecor
 TEST_F(LeitorNaTela, LeavingTheLabelFieldChecksTheOriginOfTheBoxItLoaded) {
   Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
                      "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTeclado();
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
   tela.Edit3->setEnabled(false);
   Sql(QStringLiteral("update terva_pcp.linha_producao set ativar_validacao_procedencia = 1 where id_linha_producao = 1;"
