@@ -104,8 +104,8 @@ class TBalancaSimulada {
   int porta_ = 0;
 };
 
-std::unique_ptr<TF_PesagemDesossaDetalhe> AbreDetalhe() {
-  auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>();
+std::unique_ptr<TF_PesagemDesossaDetalhe> AbreDetalhe(TF_PesagemDesossa& lista) {
+  auto detalhe = lista.CriaPesagem();
   F_PesagemDesossaDetalhe = detalhe.get();
   detalhe->setAttribute(Qt::WA_DontShowOnScreen);
   detalhe->show();
@@ -154,7 +154,7 @@ void BM_AbrePesagem(benchmark::State& state) {
   }
   bool balancaLigada = true;
   for (auto _ : state) {
-    auto detalhe = AbreDetalhe();
+    auto detalhe = AbreDetalhe(*lista);
     benchmark::DoNotOptimize(detalhe->numero_carcaca);
     balancaLigada = balancaLigada && detalhe->BalancaAtual() != nullptr && detalhe->FormaEntrada() == feBalanca;
     detalhe.reset();
@@ -178,7 +178,7 @@ void BM_Balanca50QuadrosPorSegundo(benchmark::State& state) {
     state.SkipWithError("scale-sim did not start");
     return;
   }
-  const auto detalhe = AbreDetalhe();
+  const auto detalhe = AbreDetalhe(*lista);
   if (!detalhe->BalancaAtual()) {
     state.SkipWithError("the order did not open on the scale");
     return;

@@ -350,7 +350,8 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaRendimento(const QS
 
 // ---- The sequence ----------------------------------------------------------------
 
-std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::PassaPortao(const TInstantaneoConfirmacao& e) {
+std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::PassaPortao(const TInstantaneoConfirmacao& e,
+                                                                   TPesagemConfirmada& pesagem) {
   if (auto r = ValidaProdutoRecepcao(e.codigoProduto, e.idOrdemProducao, e.idTabelaPcp)) return r;
   if (auto r = ValidaProdutoFamilia(e.familia)) return r;
   if (auto r = Portao(e.portao)) return r;
@@ -358,6 +359,12 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::PassaPortao(const TInstan
   if (!leitor) return std::nullopt;
   const TVereditoDestino destino = TRequisitosDestino(db_).Valida(e.carcaca);
   if (!destino.aceito) return Recusa(destino.mensagem, destino.tamanhoFonte);
+  // A carcass the label did not name but its box's quartering did: the
+  // weighing is recorded against the slaughter record the check went by.
+  if (pesagem.idRegistroAbate == 0 && destino.idRegistroAbate != 0) {
+    pesagem.idRegistroAbate = destino.idRegistroAbate;
+    pesagem.idCarcacaPesagem = destino.idCarcacaPesagem;
+  }
   return ValidaDataAbate(e.dataAbate);
 }
 
@@ -382,7 +389,8 @@ TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmaca
   TResultadoConfirmacao r;
   const TLeiturasDaConfirmacao lidas(
       *this, {.ordem = e.idOrdemProducao, .tabela = e.idTabelaPcp, .familia = e.familia.idFamilia, .codigo = e.codigoProduto});
-  if ((r.recusa = PassaPortao(e))) return r;
+  TPesagemConfirmada pesagem = e.pesagem;
+  if ((r.recusa = PassaPortao(e, pesagem))) return r;
   std::optional<TDadosEtiquetaDestino> destino;
   if ((r.recusa = RecusaLayouts(e, destino))) return r;
   if (validadeLeitura_ && (r.recusa = validadeLeitura_(e))) return r;
@@ -427,14 +435,13 @@ TResultadoConfirmacao TConfirmacaoPesagem::Confirma(const TInstantaneoConfirmaca
     r.mensagemLog = Mensagem(idPesagem(), e.numeroCarcaca, pesoPorPeca, false);
     return r;
   }
-  Grava(e, r, quantidade, pesoGravar, destino);
+  Grava(e, pesagem, r, quantidade, pesoGravar, destino);
   return r;
 }
 
-void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade,
-                                double pesoGravar, const std::optional<TDadosEtiquetaDestino>& destino,
+void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TPesagemConfirmada p, TResultadoConfirmacao& r,
+                                int quantidade, double pesoGravar, const std::optional<TDadosEtiquetaDestino>& destino,
                                 std::function<void()> aposPecas) {
-  TPesagemConfirmada p = e.pesagem;
   p.idOrdemProducao = e.idOrdemProducao.toDouble();
   p.sequencialProduto = SequencialProduto(e.codigoProduto);
   p.pesoGravar = pesoGravar;
@@ -511,7 +518,7 @@ TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfi
     for (double idPallet : palletsDesmontar)
       if (idPallet != 0) desmontarPallet(idPallet, db_);
   };
-  Grava(e, r, int(e.pesagem.carga.size()), pesoCarga, destino, desmonta);
+  Grava(e, e.pesagem, r, int(e.pesagem.carga.size()), pesoCarga, destino, desmonta);
   if (r.recusa && r.pecas.isEmpty()) r.desligaPesando = true;
   return r;
 }

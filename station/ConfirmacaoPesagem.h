@@ -309,9 +309,12 @@ class TConfirmacaoPesagem {
   std::optional<std::pair<TChavesLeitura, TLeiturasPeca>> lidas_;
   bool LotePermitido(const TEntradaLote& e);
   bool Existe(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametros);
-  std::optional<TRecusaConfirmacao> PassaPortao(const TInstantaneoConfirmacao& e);
+  // The gate checks; the carcass the destination check finds through the
+  // box goes into the weighing.
+  std::optional<TRecusaConfirmacao> PassaPortao(const TInstantaneoConfirmacao& e, TPesagemConfirmada& pesagem);
   std::optional<TRecusaConfirmacao> RecusaLayouts(const TInstantaneoConfirmacao& e, std::optional<TDadosEtiquetaDestino>& destino);
-  void Grava(const TInstantaneoConfirmacao& e, TResultadoConfirmacao& r, int quantidade, double pesoGravar,
+  void Grava(const TInstantaneoConfirmacao& e, TPesagemConfirmada p, TResultadoConfirmacao& r, int quantidade,
+             double pesoGravar,
              const std::optional<TDadosEtiquetaDestino>& destino, std::function<void()> aposPecas = {});
   QSqlDatabase db_;
   TValidadeLeitura validadeLeitura_;

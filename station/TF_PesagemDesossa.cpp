@@ -27,6 +27,7 @@
 #include "station/SqlPesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "reports/ImpressaoPesagem.h"
+#include "scale/InterpretacaoQuadro.h"
 #include "stops/TF_ControleParadaProducao.h"
 
 namespace {
@@ -316,13 +317,63 @@ double TF_PesagemDesossa::ProcessoSelecionado() const {
 }
 
 TContextoEstacao TF_PesagemDesossa::ContextoEstacao() const {
-  return {AdrockDateTimeEdit1->date(),
-          UsandoLocalProducao ? double(LocalProducao) : 0,
-          ProcessoSelecionado(),
-          NomeTerminal,
-          AliasTerminal,
-          Q_PesagemDesossa->TemRegistro() ? Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble() : 0,
-          Q_Parametros->TemRegistro() && Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() == 1};
+  TContextoEstacao c;
+  c.dataDesossa = AdrockDateTimeEdit1->date();
+  c.localProducao = UsandoLocalProducao ? double(LocalProducao) : 0;
+  c.processo = ProcessoSelecionado();
+  c.terminal = NomeTerminal;
+  c.aliasTerminal = AliasTerminal;
+  if (Q_PesagemDesossa->TemRegistro())
+    c.idOrdemProducao = Q_PesagemDesossa->Valor(QStringLiteral("ID_ORDEM_PRODUCAO")).toDouble();
+  if (Q_Linha->TemRegistro()) {
+    const auto linha = [this](const char* campo) { return Q_Linha->Valor(QString::fromLatin1(campo)); };
+    TLinhaEstacao& l = c.linha;
+    l.idLinhaProducao = linha("ID_LINHA_PRODUCAO");
+    l.codigoEmpresa = linha("CODIGO_EMPRESA");
+    l.codigoAlmoxarifadoProducao = linha("CODIGO_ALMOXARIFADO_PRODUCAO");
+    l.idEnderecoAlmoxarifado = linha("ID_ENDERECO_ALMOXARIFADO");
+    l.formaEntradaPadrao = linha("FORMA_ENTRADA_PADRAO").toString();
+    l.utilizaRetornoMateriaPrima = linha("UTILIZA_RETORNO_MATERIA_PRIMA").toInt();
+    l.localizaOpSaidProdCodbarra = linha("LOCALIZA_OP_SAID_PROD_CODBARRA").toInt();
+    l.idLayoutEtqEntradaDesossa = linha("ID_LAYOUT_ETQ_ENTRADA_DESOSSA");
+    l.etiquetaAtiva = linha("ETIQUETA_ATIVA");
+    l.descricaoEtiqueta = linha("DESCRICAO_ETIQUETA").toString();
+    l.permitirSubstMpEntProd = linha("PERMITIR_SUBST_MP_ENT_PROD").toInt();
+    l.bloqueiaMateriaPrimaVencida = linha("BLOQUEIA_MATERIA_PRIMA_VENCIDA").toInt();
+  }
+  if (Q_Parametros->TemRegistro()) {
+    const auto parametro = [this](const char* campo) { return Q_Parametros->Valor(QString::fromLatin1(campo)).toInt(); };
+    c.controlaProducaoTerminal = parametro("CONTROLA_PRODUCAO_TERMINAL");
+    c.reclasProdutosEntrDesossa = parametro("RECLAS_PRODUTOS_ENTR_DESOSSA");
+    c.localizaMateriaPrimaDesossa = parametro("LOCALIZA_MATERIA_PRIMA_DESOSSA");
+    c.utilizaControleParadas = parametro("UTILIZA_CONTROLE_PARADAS") == 1;
+  }
+  const TDataSet& estacao = *Q_Parametro_Balanca;
+  c.rotinaFixa = RotinaFixaDaLinha([&estacao](const char* nome) { return estacao.Valor(QString::fromLatin1(nome)); },
+                                   estacao.TemRegistro());
+  return c;
+}
+
+// The weighing screen of the order selected, told what the list knows, and
+// heard back where the list follows it: the order it moves to, the table it
+// works on, and the stop the operator asks for.
+std::unique_ptr<TF_PesagemDesossaDetalhe> TF_PesagemDesossa::CriaPesagem() {
+  auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>(ContextoEstacao());
+  ConectaProtegido(detalhe.get(), &TF_PesagemDesossaDetalhe::OrdemEscolhida, this, [this](double idOrdem) {
+    const int campo = Q_PesagemDesossa->IndiceCampo(QStringLiteral("ID_ORDEM_PRODUCAO"));
+    for (int i = 0; i < Q_PesagemDesossa->Linhas(); ++i)
+      if (Q_PesagemDesossa->ValorNaLinha(i, campo).toDouble() == idOrdem) {
+        Q_PesagemDesossa->VaiPara(i);
+        return;
+      }
+  });
+  ConectaProtegido(detalhe.get(), &TF_PesagemDesossaDetalhe::TabelaEmProducao, this,
+                   [this](double idTabelaPcp) { F_ControleParadaProducao->setIdTabelaPCP(idTabelaPcp); });
+  ConectaProtegido(detalhe.get(), &TF_PesagemDesossaDetalhe::ParadaSolicitada, this, [this](double idTabelaPcp) {
+    F_ControleParadaProducao->setIdTabelaPCP(idTabelaPcp);
+    F_ControleParadaProducao->ativaParadaProducao();
+  });
+  return detalhe;
 }
 
 bool TF_PesagemDesossa::ProducaoPorLocal() {
@@ -469,7 +520,7 @@ void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll() {
 void TF_PesagemDesossa::b_detalheClick() {
   if (linhaDeGrupo_ || !Q_PesagemDesossa->TemRegistro()) return;
   {
-    const std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe(new TF_PesagemDesossaDetalhe(nullptr));
+    const std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe = CriaPesagem();
     F_PesagemDesossaDetalhe = detalhe.get();
     if (Q_PesagemDesossa->Valor(QStringLiteral("SITUACAO_TABELA_PCP")).toString() != QLatin1String("Iniciada")) {
       Aviso(QStringLiteral("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da "

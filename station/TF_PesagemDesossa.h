@@ -1,9 +1,10 @@
 #pragma once
 // The production entry list ("Entrada Produção"): the orders of one line
 // and day, from which the operator opens the weighing screen. The weighing
-// screen reads this screen's datasets and state fields while it is open.
+// screen gets what it needs of this screen as a value when it opens.
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "framework/TF_Consult_Form5.h"
 #include "station/ContextoEstacao.h"
@@ -20,6 +21,7 @@ class TDataSet;
 class TFaixaGrade;
 class TModeloOrdensProducao;
 class TF_ControleParadaProducao;
+class TF_PesagemDesossaDetalhe;
 
 class TCF_PesagemDesossa : public TF_Consult_Form5 {
   Q_OBJECT
@@ -69,7 +71,7 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
   explicit TF_PesagemDesossa(QWidget* parent = nullptr);
   ~TF_PesagemDesossa() override;
 
-  // State read by the weighing screen.
+  // The station's state, handed to the weighing screen in ContextoEstacao.
   QString NomeTerminal;
   QString AliasTerminal;
   bool UsandoLocalProducao = false;
@@ -83,6 +85,8 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
   // The process chosen, 0 when the line has no production steps.
   double ProcessoSelecionado() const;
   TContextoEstacao ContextoEstacao() const;
+  // The weighing screen of the selected order, wired to this list.
+  std::unique_ptr<TF_PesagemDesossaDetalhe> CriaPesagem();
 
   void FormShow();
   void B_LocalizaClick() override;
@@ -120,5 +124,5 @@ class TF_PesagemDesossa : public TCF_PesagemDesossa {
   bool linhaDeGrupo_ = false;
 };
 
-// The newest production entry list; the weighing screen reads its state.
+// The newest production entry list.
 extern TF_PesagemDesossa* F_PesagemDesossa;

@@ -37,7 +37,6 @@
 #include "station/GravacaoPesagem.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
-#include "station/TF_PesagemDesossa.h"
 
 using namespace pintura_peso;
 namespace sql = sql_pesagem_desossa_detalhe;
@@ -51,7 +50,8 @@ constexpr int kIntervaloVigiaMs = 100;
 constexpr int kIntervaloVigiaBancoMs = 2000;
 }  // namespace
 
-TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* parent) : TCF_PesagemDesossaDetalhe(parent) {
+TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(const TContextoEstacao& contexto, QWidget* parent)
+    : TCF_PesagemDesossaDetalhe(parent), contexto_(contexto) {
   AjustaSeparadores();
   PastaTemp = PastaConfiguracao();
   Label8->setText(QStringLiteral("0"));
@@ -126,22 +126,13 @@ void TF_PesagemDesossaDetalhe::ConectaEventos() {
   ConectaLeitor();
 }
 
-TF_PesagemDesossa& TF_PesagemDesossaDetalhe::Lista() const {
-  if (!F_PesagemDesossa) throw ETerva(QStringLiteral("A lista de Entrada Produção não está aberta."));
-  return *F_PesagemDesossa;
-}
-
-QVariant TF_PesagemDesossaDetalhe::Linha_(const char* campo) const {
-  return Lista().Q_Linha->Valor(QString::fromLatin1(campo));
-}
-
 // The order chosen, as the station's order list holds it: the combo shows
 // and the screen records against the same row.
 QVariant TF_PesagemDesossaDetalhe::Ordem(const char* campo) const {
   return Q_OrdemProducao->Valor(QString::fromLatin1(campo));
 }
 
-QVariant TF_PesagemDesossaDetalhe::Empresa() const { return Linha_("CODIGO_EMPRESA"); }
+QVariant TF_PesagemDesossaDetalhe::Empresa() const { return contexto_.linha.codigoEmpresa; }
 
 bool TF_PesagemDesossaDetalhe::Funcionario(const char* campo) const {
   return Q_Funcionario->TemRegistro() && Q_Funcionario->Valor(QString::fromLatin1(campo)).toInt() == 1;
@@ -167,14 +158,11 @@ void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* evento) {
 
 void TF_PesagemDesossaDetalhe::FormShow() {
   TF_DetailGrid5::FormShow();
-  TF_PesagemDesossa& lista = Lista();
-  contexto_ = lista.ContextoEstacao();
   AbreOrdens();
   setWindowState(windowState() | Qt::WindowMaximized);
   btnOp->hide();
 
-  const bool controlaTerminal = lista.Q_Parametros->TemRegistro() &&
-                                lista.Q_Parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() != 0;
+  const bool controlaTerminal = contexto_.controlaProducaoTerminal != 0;
   lblTerminal->setVisible(controlaTerminal);
   txtTerminal->setVisible(controlaTerminal);
   txtTerminal->setText(contexto_.aliasTerminal);
@@ -253,12 +241,10 @@ void TF_PesagemDesossaDetalhe::FormShow() {
   pnlMensagem->hide();
   txtOrdemProducao->setText(Ordem("ID_TABELA_PCP").toString());
   AbreListasSelecao();
-  const bool retorno = Linha_("UTILIZA_RETORNO_MATERIA_PRIMA").toInt() == 1;
+  const bool retorno = contexto_.linha.utilizaRetornoMateriaPrima == 1;
   btnRetornarMateriaPrima->setVisible(retorno);
   btnRetornarMateriaPrima->setEnabled(retorno);
-  utilizaControleParadas_ = lista.Q_Parametros->TemRegistro() &&
-                            lista.Q_Parametros->Valor(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1;
-  pnlParar->setVisible(utilizaControleParadas_);
+  pnlParar->setVisible(contexto_.utilizaControleParadas);
   pnlDadosEspecie->setVisible(Ordem("ORIGEM").toString() != QLatin1String("I"));
 }
 
@@ -278,7 +264,7 @@ void TF_PesagemDesossaDetalhe::ResolveGravacoesPreparadas() {
 }
 
 void TF_PesagemDesossaDetalhe::AplicaFormaEntradaInicial() {
-  const QString padrao = Linha_("FORMA_ENTRADA_PADRAO").toString();
+  const QString padrao = contexto_.linha.formaEntradaPadrao;
   const bool abate = !Ordem("DATA_ABATE").isNull();
   TFormaEntrada forma = feBalanca;
   if (padrao == QLatin1String("L"))
@@ -303,8 +289,7 @@ void TF_PesagemDesossaDetalhe::AplicaPermissoes() {
 // Reclassifying plants choose the product at the scale: the product edit
 // opens and automatic weighing waits for the choice.
 void TF_PesagemDesossaDetalhe::AplicaReclassificacao() {
-  const bool reclassifica = Lista().Q_Parametros->TemRegistro() &&
-                            Lista().Q_Parametros->Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() == 1;
+  const bool reclassifica = contexto_.reclasProdutosEntrDesossa == 1;
   bool produtoEditavel = reclassifica;
   if (versaoControleEstoque == 2) {
     gbFormaEntrada->hide();
@@ -335,7 +320,7 @@ void TF_PesagemDesossaDetalhe::AplicaReclassificacao() {
 
 // The production warehouse's addresses, the line's own chosen.
 void TF_PesagemDesossaDetalhe::AbreEnderecamento() {
-  Q_Enderecamento->Bind(QStringLiteral("CODIGO_ALMOXARIFADO"), Linha_("CODIGO_ALMOXARIFADO_PRODUCAO"));
+  Q_Enderecamento->Bind(QStringLiteral("CODIGO_ALMOXARIFADO"), contexto_.linha.codigoAlmoxarifadoProducao);
   Q_Enderecamento->Open();
   const QSignalBlocker bloqueio(DBLookupComboBox4);
   DBLookupComboBox4->clear();
@@ -344,7 +329,7 @@ void TF_PesagemDesossaDetalhe::AbreEnderecamento() {
   for (int i = 0; i < Q_Enderecamento->Linhas(); ++i)
     DBLookupComboBox4->addItem(Q_Enderecamento->ValorNaLinha(i, descricao).toString(),
                                Q_Enderecamento->ValorNaLinha(i, id).toDouble());
-  DBLookupComboBox4->setCurrentIndex(DBLookupComboBox4->findData(Linha_("ID_ENDERECO_ALMOXARIFADO").toDouble()));
+  DBLookupComboBox4->setCurrentIndex(DBLookupComboBox4->findData(contexto_.linha.idEnderecoAlmoxarifado.toDouble()));
 }
 
 QString TF_PesagemDesossaDetalhe::ListaProcedenciasOrdem(double id_ordem_producao) {

@@ -1,7 +1,8 @@
 #pragma once
 // The deboning weighing station ("Detalhes Entrada Produção"). Opened
-// modally by the production entry list, whose line, order row, process,
-// parameters and terminal it reads at every use. It owns the scale
+// modally by the production entry list, which hands it the station's line,
+// order, process, parameters and terminal as a value, and hears back through
+// its signals where it follows the screen. It owns the scale
 // connections: frames arrive as events, are parsed, shown as gross, tare and
 // net, and a stable new weight confirms itself when automatic weighing is on.
 #include <QDate>
@@ -43,7 +44,6 @@ class QTimer;
 class QToolButton;
 class TDataSet;
 class TNumEdit;
-class TF_PesagemDesossa;
 class TPreviaEtiqueta;
 struct TInstantaneoConfirmacao;
 class TConfirmacaoPesagem;
@@ -167,7 +167,7 @@ class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   Q_OBJECT
  public:
-  explicit TF_PesagemDesossaDetalhe(QWidget* parent = nullptr);
+  explicit TF_PesagemDesossaDetalhe(const TContextoEstacao& contexto, QWidget* parent = nullptr);
   ~TF_PesagemDesossaDetalhe() override;
 
   // ---- Screen state ----
@@ -239,9 +239,15 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   QString Mensagem;  // the log text of the weighing being confirmed
 
   // What the screen takes from the station (the list screen) when it opens.
-  TContextoEstacao contexto_;
+  const TContextoEstacao contexto_;
 
  signals:
+  // The order the screen moved to: the list stands on it.
+  void OrdemEscolhida(double idOrdemProducao);
+  // The production table the screen works on, for the line's stop control.
+  void TabelaEmProducao(double idTabelaPcp);
+  // The operator asked for a stop of the line while working on that table.
+  void ParadaSolicitada(double idTabelaPcp);
   // A weight passed the confirmation (Peso_Gravar).
   void PesagemConfirmada(double peso);
   // A reading went through the cycle; its frame arrived at recebidaEm
@@ -255,8 +261,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void closeEvent(QCloseEvent* evento) override;
 
  private:
-  TF_PesagemDesossa& Lista() const;
-  QVariant Linha_(const char* campo) const;
   QVariant Ordem(const char* campo) const;
   QVariant Empresa() const;
   bool Funcionario(const char* campo) const;
@@ -320,7 +324,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   bool confirmaPedido_ = false;
   bool produtoRecusado_ = false;
   bool automaticaPermitida_ = false;
-  bool utilizaControleParadas_ = false;
   TConexaoBalanca* balancaAtual_ = nullptr;
   // Nova_Pesagem of each scale left for another: a piece still lying on it
   // is not new when it is taken up again.
@@ -429,7 +432,6 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   void PreencheOrdens();
   static int LinhaComOrdem(const TDataSet& dados, const QVariant& idOrdem);
   void SelecionaOrdem(const QVariant& idOrdem);
-  void MoveLinhasParaOrdem(const QVariant& idOrdem);
   struct TRecipienteEscolhido {
     double id = 0;
     double peso = 0;

@@ -18,7 +18,6 @@
 #include "station/EstadoDispositivos.h"
 #include "station/PinturaPeso.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 using namespace pintura_peso;
@@ -54,9 +53,7 @@ TConexaoBalanca* TF_PesagemDesossaDetalhe::BalancaDaLista(int Index) const { ret
 
 // The fixed routines take their settings from the station's own scale row.
 TParametrosRotinaFixa TF_PesagemDesossaDetalhe::RotinaFixaDaEstacao() const {
-  const TDataSet& estacao = *Lista().Q_Parametro_Balanca;
-  return RotinaFixaDaLinha([&estacao](const char* nome) { return estacao.Valor(QString::fromLatin1(nome)); },
-                           estacao.TemRegistro());
+  return contexto_.rotinaFixa;
 }
 
 void TF_PesagemDesossaDetalhe::CarregaBalancaSelecionada() {

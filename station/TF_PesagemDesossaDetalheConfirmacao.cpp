@@ -21,7 +21,6 @@
 #include "framework/TNumEdit.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/EstadoDispositivos.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 namespace {
@@ -42,7 +41,7 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick() {
     return;
   }
   // A PRT1 scale is asked for its weight; its answer confirms (ConfirmaPesagem).
-  if (utilizaControleParadas_) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
+  if (contexto_.utilizaControleParadas) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
   if (!ciclo.captura.Pesando) {
     TocarSom(1);
     MensagemSistema(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("É Necessário abrir a pesagem! "));
@@ -56,7 +55,7 @@ void TF_PesagemDesossaDetalhe::ConfirmaPesagem() {
   // one must not start inside the first.
   if (confirmando_) return;
   const QScopedValueRollback umaDeCadaVez(confirmando_, true);
-  if (utilizaControleParadas_) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
+  if (contexto_.utilizaControleParadas) QCoreApplication::postEvent(this, new QEvent(kAtividadeOperador));
   if (parametroPeriferico.protocoloBalancaPrix == 1) lblAguardandoPesagem->hide();
   if (RecusaLeituraVelha()) return;
   v_erro = false;
@@ -164,9 +163,9 @@ TInstantaneoConfirmacao TF_PesagemDesossaDetalhe::Instantaneo() const {
 
   e.etiquetaDestino.dataProducao = contexto_.dataDesossa.startOfDay();
   if (dataAbateOrdem) e.etiquetaDestino.dataAbate = dataAbateOrdem->startOfDay();
-  if (Linha_("LOCALIZA_OP_SAID_PROD_CODBARRA").toInt() == 1)
-    e.etiquetaLinha = TDadosEtiquetaLinha{Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"), Linha_("ETIQUETA_ATIVA"),
-                                          Linha_("DESCRICAO_ETIQUETA").toString(), e.idOrdemProducao};
+  if (contexto_.linha.localizaOpSaidProdCodbarra == 1)
+    e.etiquetaLinha = TDadosEtiquetaLinha{contexto_.linha.idLayoutEtqEntradaDesossa, contexto_.linha.etiquetaAtiva,
+                                          contexto_.linha.descricaoEtiqueta, e.idOrdemProducao};
   e.portaImpressora = PortaImpressora();
   PreencheEtiquetaLida(e);
   return e;
@@ -184,7 +183,7 @@ TPesagemConfirmada TF_PesagemDesossaDetalhe::PesagemDaTela() const {
   p.taraExibida = -tarasPesagem.TaraTotal();
   // The address the operator chose (the line's own is only preselected).
   p.idEnderecoAlmoxarifado = DBLookupComboBox4->currentData().toDouble();
-  p.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
+  p.idLinhaProducao = contexto_.linha.idLinhaProducao.toDouble();
   p.idLocalProducao = contexto_.localProducao;
   p.idParametroLote = id_parametro_lote;
   // The classification chosen goes with the weighing while its panel is in use.

@@ -25,7 +25,6 @@
 #include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/TPacoteDados.h"
 #include "scale/U_RotinaBalanca.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "traceability/ConsultasEtiqueta.h"
 
@@ -190,7 +189,7 @@ void TF_PesagemDesossaDetalheEstorno::showEvent(QShowEvent* evento) {
 
 void TF_PesagemDesossaDetalheEstorno::FormShow() {
   parametroPeriferico = CarregaParametrizacaoPeriferico(
-      tela_.Empresa().toInt(), tela_.Lista().NomeTerminal,
+      tela_.Empresa().toInt(), tela_.contexto_.terminal,
       tela_.qryBalanca->TemRegistro() ? tela_.qryBalanca->Valor(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toInt() : 0);
   SpeedButton3->setVisible(LeitorSerial());
   if (LeitorSerial()) AbrePortaDoLeitor();

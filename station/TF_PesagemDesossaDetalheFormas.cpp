@@ -12,7 +12,6 @@
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "station/PinturaPeso.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 using namespace pintura_peso;

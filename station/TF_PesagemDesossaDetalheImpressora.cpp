@@ -34,7 +34,7 @@ void TF_PesagemDesossaDetalhe::b_ImpressoraClick() { ExecutaDialogo(*F_Impressor
 void TF_PesagemDesossaDetalhe::B_CarregarGRFClick() {
   const QVariant ordem = Ordem("ID_ORDEM_PRODUCAO");
   TEnvioGRF::PropoeLayoutsDaOrdem(ordem, TConfirmacaoPesagem(DataBase()).EtiquetaDestino(ordem).layout,
-                                  Linha_("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"));
+                                  contexto_.linha.idLayoutEtqEntradaDesossa);
   TF_ImpressaoEtiquetaInternaGRF grf(this);
   ExecutaDialogo(grf);
 }

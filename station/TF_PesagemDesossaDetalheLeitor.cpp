@@ -19,7 +19,6 @@
 #include "framework/TNumEdit.h"
 #include "host/Log.h"
 #include "station/ConfirmacaoPesagem.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/CargaPallet.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaLeituraEtiqueta.h"
@@ -190,8 +189,8 @@ TEntradaValidacao TF_PesagemDesossaDetalhe::EntradaValidacao() const {
   e.CodBarra = CodBarra;
   e.modo = Modo();
   e.codigoEmpresa = Empresa().toDouble();
-  e.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
-  e.bloqueiaMateriaPrimaVencida = Linha_("BLOQUEIA_MATERIA_PRIMA_VENCIDA").toInt();
+  e.idLinhaProducao = contexto_.linha.idLinhaProducao.toDouble();
+  e.bloqueiaMateriaPrimaVencida = contexto_.linha.bloqueiaMateriaPrimaVencida;
   e.idTabelaPcp = Ordem("ID_TABELA_PCP").toDouble();
   e.idOrdemProducaoLinha = Ordem("ID_ORDEM_PRODUCAO").toDouble();
   e.operacao = Ordem("OPERACAO").toString();

@@ -18,7 +18,6 @@
 #include "framework/TNumEdit.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/DivisaoCarga.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 bool TF_PesagemDesossaDetalhe::RecusaLeituraEtiqueta() {

@@ -17,7 +17,6 @@
 #include "framework/TDataSet.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TNumEdit.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/LocalizacaoMateriaPrima.h"
 #include "station/TF_PesagemDesossaLeituraEtiqueta.h"
@@ -36,9 +35,7 @@ TEntradaQuarteio TF_PesagemDesossaDetalhe::EntradaQuarteio() const {
   q.loteAbateEtiqueta = Ordem("LOTE_ABATE_ETIQUETA").toInt();
   q.dataDesossa = contexto_.dataDesossa;
   q.terminal = nomeTerminal;
-  TDataSet* parametros = Lista().Q_Parametros;
-  q.controlaProducaoTerminal =
-      parametros->TemRegistro() ? parametros->Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() : 0;
+  q.controlaProducaoTerminal = contexto_.controlaProducaoTerminal;
   return q;
 }
 
@@ -80,12 +77,9 @@ bool TF_PesagemDesossaDetalhe::OrdemDaTabela(double idOrdemProducao) const {
 
 bool TF_PesagemDesossaDetalhe::LocalizaMateriaPrima(double sequencialProduto) {
   TEntradaMateriaPrima m;
-  TDataSet* parametros = Lista().Q_Parametros;
-  if (parametros->TemRegistro()) {
-    m.localizaMateriaPrimaDesossa = parametros->Valor(QStringLiteral("LOCALIZA_MATERIA_PRIMA_DESOSSA")).toInt();
-    m.reclasProdutosEntrDesossa = parametros->Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt();
-  }
-  m.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
+  m.localizaMateriaPrimaDesossa = contexto_.localizaMateriaPrimaDesossa;
+  m.reclasProdutosEntrDesossa = contexto_.reclasProdutosEntrDesossa;
+  m.idLinhaProducao = contexto_.linha.idLinhaProducao.toDouble();
   m.dataDesossa = contexto_.dataDesossa;
   m.sequencialProduto = sequencialProduto;
   m.validandoPallet = ValidandoPallet;

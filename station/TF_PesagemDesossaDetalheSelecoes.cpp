@@ -20,7 +20,6 @@
 #include "framework/TNumEdit.h"
 #include "host/Query.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 namespace sql = sql_pesagem_desossa_detalhe;
@@ -98,10 +97,10 @@ void TF_PesagemDesossaDetalhe::ConectaSelecoes() {
 
 // The station's orders, standing on the order opened from the list.
 void TF_PesagemDesossaDetalhe::AbreOrdens() {
-  Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
+  Q_OrdemProducao->Bind(QStringLiteral("ID_LINHA_PRODUCAO"), contexto_.linha.idLinhaProducao)
       .Bind(QStringLiteral("DATA_DESOSSA"), contexto_.dataDesossa)
       .Bind(QStringLiteral("ID_PROCESSO"), contexto_.processo)
-      .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), contexto_.controlaTerminal ? 1 : 0)
+      .Bind(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), contexto_.controlaProducaoTerminal)
       .Bind(QStringLiteral("TERMINAL"), contexto_.terminal)
       .Bind(QStringLiteral("ID_ORDEM_ABERTA"), contexto_.idOrdemProducao);
   Q_OrdemProducao->Open();
@@ -155,27 +154,18 @@ void TF_PesagemDesossaDetalhe::SelecionaOrdem(const QVariant& idOrdem) {
 
 // ---- Order ----------------------------------------------------------------------
 
-// The list screen's production rows follow the order where they hold it,
-// for the operator's return to the list.
-void TF_PesagemDesossaDetalhe::MoveLinhasParaOrdem(const QVariant& idOrdem) {
-  TDataSet& linhas = *Lista().Q_PesagemDesossa;
-  const int linha = LinhaComOrdem(linhas, idOrdem);
-  if (linha >= 0) linhas.VaiPara(linha);
-}
-
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick() {
   if (cmbOrdemProducao->currentIndex() < 0) return;
   const QVariant escolhida = cmbOrdemProducao->currentData();
   SelecionaOrdem(escolhida);
-  MoveLinhasParaOrdem(escolhida);
+  // The list's production rows follow the order where they hold it.
+  emit OrdemEscolhida(escolhida.toDouble());
   AtualizaGrids();
   AtualizaNumeroCarcaca();
   Edit1->setText(QString::number(numero_carcaca, 'f', 0));
-  const TDataSet& parametros = *Lista().Q_Parametros;
-  const TResultadoOrdem r = ::cmbOrdemProducaoClick(
-      versaoControleEstoque, Ordem("OPERACAO").toString(),
-      Q_OrdemProducao->Valor(QStringLiteral("FORMA_MOVIMENTACAO")).toString(),
-      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() : 0);
+  const TResultadoOrdem r = ::cmbOrdemProducaoClick(versaoControleEstoque, Ordem("OPERACAO").toString(),
+                                                    Q_OrdemProducao->Valor(QStringLiteral("FORMA_MOVIMENTACAO")).toString(),
+                                                    contexto_.reclasProdutosEntrDesossa);
   if (r.Edit3SomenteLeitura) {
     Edit3->setReadOnly(*r.Edit3SomenteLeitura);
     Edit3->setStyleSheet(*r.Edit3SomenteLeitura ? QStringLiteral("background: #D4D0C8;") : QString());
@@ -203,10 +193,8 @@ TEntradaProduto TF_PesagemDesossaDetalhe::EntradaProduto() const {
   e.regra.versaoControleEstoque = versaoControleEstoque;
   e.regra.utiliza_rendimento = utiliza_rendimento;
   e.regra.exigeMateriaPrimaOP = exigeMateriaPrimaOP;
-  const TDataSet& parametros = *Lista().Q_Parametros;
-  e.regra.RECLAS_PRODUTOS_ENTR_DESOSSA =
-      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() : 0;
-  e.regra.permitir_subst_mp_ent_prod = Linha_("PERMITIR_SUBST_MP_ENT_PROD").toInt();
+  e.regra.RECLAS_PRODUTOS_ENTR_DESOSSA = contexto_.reclasProdutosEntrDesossa;
+  e.regra.permitir_subst_mp_ent_prod = contexto_.linha.permitirSubstMpEntProd;
   e.regra.temFamilia = !Ordem("ID_FAMILIA").isNull();
   e.codigo_empresa = Empresa();
   e.ID_TABELA_PCP = Ordem("ID_TABELA_PCP");
@@ -247,7 +235,7 @@ void TF_PesagemDesossaDetalhe::AplicaProduto(const TResultadoProduto& r) {
     setTaraRecipiente();
     if (r.ordemVersao2.isValid()) {
       SelecionaOrdem(r.ordemVersao2);
-      MoveLinhasParaOrdem(r.ordemVersao2);
+      emit OrdemEscolhida(r.ordemVersao2.toDouble());
     }
   }
   if (r.F1Habilitado) HabilitaF1(*r.F1Habilitado);

@@ -23,7 +23,6 @@
 #include "station/PinturaPeso.h"
 #include "station/SelecaoProduto.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 
 using namespace pintura_peso;
@@ -290,7 +289,7 @@ void TF_PesagemDesossaDetalhe::setTaraRecipiente() {
 void TF_PesagemDesossaDetalhe::CarregaUltimoRecipiente() {
   if (!tarasPesagem.paineis.pnlRecipienteIndustrial) return;
   TQuery q(sql::UltimoRecipiente);
-  q.Bind(QStringLiteral("ID_LINHA_PRODUCAO"), Linha_("ID_LINHA_PRODUCAO"))
+  q.Bind(QStringLiteral("ID_LINHA_PRODUCAO"), contexto_.linha.idLinhaProducao)
       .Bind(QStringLiteral("CODIGO"), Edit3->text().trimmed());
   if (!q.Open() || q.Value(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).isNull()) {
     cmbRecipienteIndustrial->setCurrentIndex(Q_RecipienteIndustrial->Linha());

@@ -10,9 +10,7 @@
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
 #include "station/RegrasEntradaProducao.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
-#include "stops/TF_ControleParadaProducao.h"
 
 void TF_PesagemDesossaDetalhe::ConectaBotoesDaBarra() {
   const std::pair<QToolButton*, QKeyCombination> botoes[] = {
@@ -72,10 +70,9 @@ void TF_PesagemDesossaDetalhe::FormKeyDown(int tecla, Qt::KeyboardModifiers modi
     case TAcaoTecla::Manual: CheckBox2->setChecked(!CheckBox2->isChecked()); break;
     case TAcaoTecla::CodigoDigitado: EntradaCodigoBarras(); break;
     case TAcaoTecla::Parar:
-      if (utilizaControleParadas_) {
+      if (contexto_.utilizaControleParadas) {
         if (ciclo.captura.Pesando) FechaPesagem();
-        Lista().ControleParadaProducao()->setIdTabelaPCP(Ordem("ID_TABELA_PCP").toDouble());
-        Lista().ControleParadaProducao()->ativaParadaProducao();
+        emit ParadaSolicitada(Ordem("ID_TABELA_PCP").toDouble());
       }
       break;
     default: break;

@@ -17,9 +17,7 @@
 #include "framework/ErroNaoTratado.h"
 #include "framework/TDataSet.h"
 #include "framework/TNumEdit.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
-#include "stops/TF_ControleParadaProducao.h"
 #include "traceability/ConsultasEtiqueta.h"
 
 namespace {
@@ -154,15 +152,14 @@ TEntradaTotais TF_PesagemDesossaDetalhe::EntradaTotais() const {
   e.CODIGO_PRODUTO_PRINCIPAL = Ordem("CODIGO_PRODUTO").toString();
   e.TIPO_LINHA = Ordem("ORIGEM").toString();
   e.DATA_PRODUCAO = contexto_.dataDesossa;
-  e.LocalProducao = Lista().LocalProducao;
+  e.LocalProducao = contexto_.localProducao;
   return e;
 }
 
 void TF_PesagemDesossaDetalhe::AtualizaGrids() {
   const TEntradaTotais entrada = EntradaTotais();
   totais.AtualizaGrids(entrada);
-  if (TF_ControleParadaProducao* paradas = Lista().ControleParadaProducao())
-    paradas->setIdTabelaPCP(entrada.ID_TABELA_PCP.toDouble());
+  emit TabelaEmProducao(entrada.ID_TABELA_PCP.toDouble());
   MostraTotais();
   txtOrdemProducao->setText(entrada.ID_TABELA_PCP.toString());
 }

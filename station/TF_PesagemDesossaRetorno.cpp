@@ -18,7 +18,6 @@
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "scale/TConexaoBalanca.h"
-#include "station/TF_PesagemDesossa.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
 #include "traceability/ConsultasEtiqueta.h"
@@ -538,10 +537,10 @@ void TF_PesagemDesossaRetorno::keyPressEvent(QKeyEvent* evento) {
 // ---- The weighing screen's button that opens the return ----
 
 void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick() {
-  if (Lista().Q_PesagemDesossa->TemRegistro() == false) return;
+  if (!Q_OrdemProducao->TemRegistro()) return;
   TContextoRetorno contexto;
   contexto.idOrdemProducao = Ordem("ID_ORDEM_PRODUCAO").toDouble();
-  contexto.idLinhaProducao = Linha_("ID_LINHA_PRODUCAO").toDouble();
+  contexto.idLinhaProducao = contexto_.linha.idLinhaProducao.toDouble();
   contexto.porta = PortaImpressora();
   contexto.nomeTerminal = nomeTerminal;
   contexto.balanca = BalancaAtual();

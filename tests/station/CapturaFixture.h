@@ -45,7 +45,7 @@ class TCapturaBalanca : public TEstacaoNoBanco {
             .arg(porta));
     AbreLista();
     SelecionaOrdem(ordem);
-    detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
+    detalhe_ = lista_->CriaPesagem();
     F_PesagemDesossaDetalhe = detalhe_.get();
     detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
     detalhe_->show();

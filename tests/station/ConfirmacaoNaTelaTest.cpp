@@ -68,6 +68,79 @@ TEST_F(TConfirmacaoNaTela, AStablePieceIsRecordedShownAndItsLabelPrinted) {
 
 }
 
+// The weighing screen needs no list: built from the station's context alone,
+// it records a stable piece against the order, line and address the context
+// names and prints the line's label; what the list follows (the table worked
+// on, a stop asked for with Alt+F12) goes out as signals.
+TEST_F(TConfirmacaoNaTela, TheScreenWorksFromTheStationContextAloneWithoutAList) {
+  auto impressora = Impressora();
+  TSimuladorBalanca balanca({Quadro(12.5, true)}, {QStringLiteral("--interval"), QStringLiteral("30")});
+  Sql(QStringLiteral("update terva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 1")
+          .arg(balanca.Porta()));
+  ASSERT_EQ(F_PesagemDesossa, nullptr);
+  const auto linha = [this](const char* coluna) {
+    return Valor(QStringLiteral("select %1 from terva_pcp.linha_producao where id_linha_producao = 1")
+                     .arg(QLatin1String(coluna)));
+  };
+  TContextoEstacao contexto;
+  contexto.dataDesossa = Valor(QStringLiteral("select t.data_programacao from terva_pcp.tabela_pcp t join "
+                                              "terva_pcp.ordem_producao o using (id_tabela_pcp) where o.id_ordem_producao = 3"))
+                             .toDate();
+  contexto.terminal = QStringLiteral("DEMO-DESOSSA");
+  contexto.idOrdemProducao = 3;
+  contexto.utilizaControleParadas = true;
+  contexto.linha.idLinhaProducao = 1;
+  contexto.linha.codigoEmpresa = linha("codigo_empresa");
+  contexto.linha.codigoAlmoxarifadoProducao = linha("codigo_almoxarifado_producao");
+  contexto.linha.idEnderecoAlmoxarifado = linha("id_endereco_almoxarifado");
+  contexto.linha.formaEntradaPadrao = QStringLiteral("B");
+  contexto.linha.localizaOpSaidProdCodbarra = 1;
+  contexto.linha.idLayoutEtqEntradaDesossa = linha("id_layout_etq_entrada_desossa");
+  contexto.linha.etiquetaAtiva = Valor(QStringLiteral("select e.ativo from terva_ven.layout_exp e join terva_pcp.linha_producao l "
+                                                      "on l.id_layout_etq_entrada_desossa = e.id_layout_exp "
+                                                      "where l.id_linha_producao = 1"));
+  detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>(contexto);
+  TF_PesagemDesossaDetalhe& tela = *detalhe_;
+  F_PesagemDesossaDetalhe = &tela;
+  QSignalSpy tabela(&tela, &TF_PesagemDesossaDetalhe::TabelaEmProducao);
+  QSignalSpy parada(&tela, &TF_PesagemDesossaDetalhe::ParadaSolicitada);
+  QSignalSpy confirmada(&tela, &TF_PesagemDesossaDetalhe::PesagemConfirmada);
+  tela.setAttribute(Qt::WA_DontShowOnScreen);
+  tela.show();
+  tela.Edit3->setText(QStringLiteral("2003"));
+  tela.SpeedButton10->click();
+  ASSERT_TRUE(confirmada.wait(10000)) << dialogos.TextosExibidos().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', peso, id_endereco_almoxarifado, forma_entrada) "
+                                 "from terva_pec.pesagem_desossa where id_ordem_producao = 3"))
+                .toString(),
+            QStringLiteral("9.200|%1|B").arg(linha("id_endereco_almoxarifado").toInt()));
+  EXPECT_EQ(Trabalhos(), 1);
+  EXPECT_EQ(PrimeiroTrabalho(), tela.ultimaEtiqueta_);
+  EXPECT_TRUE(tela.ultimaEtiqueta_.contains(";PR:2003;OP:3;")) << tela.ultimaEtiqueta_.toStdString();
+  const double tabelaDaOrdem =
+      Valor(QStringLiteral("select id_tabela_pcp from terva_pcp.ordem_producao where id_ordem_producao = 3")).toDouble();
+  ASSERT_FALSE(tabela.isEmpty());
+  EXPECT_EQ(tabela.last().value(0).toDouble(), tabelaDaOrdem);
+  QTest::keyClick(&tela, Qt::Key_F12, Qt::AltModifier);
+  ASSERT_EQ(parada.size(), 1);
+  EXPECT_EQ(parada.first().value(0).toDouble(), tabelaDaOrdem);
+}
+
+// Opened from the list, the stop asked for on the weighing screen (Alt+F12)
+// is the list's stop control's, for the table of the order on the screen.
+TEST_F(TConfirmacaoNaTela, AStopAskedOnTheScreenIsRecordedByTheListForTheOrdersTable) {
+  TSimuladorBalanca balanca({Quadro(0, true)});
+  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  RespondeParada();
+  QTest::keyClick(&tela, Qt::Key_F12, Qt::AltModifier);
+  EXPECT_EQ(dialogos.DialogosExibidos(), QStringList{QStringLiteral("F_ControleParadaProducao")});
+  EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.controle_parada_producao p join terva_pcp.ordem_producao o "
+                                 "using (id_tabela_pcp) where o.id_ordem_producao = 3 and p.estacao_trabalho = 'DEMO-DESOSSA' "
+                                 "and p.data_hora_final is not null"))
+                .toInt(),
+            1);
+}
+
 TEST_F(TConfirmacaoNaTela, AWeighingInAContainerRecordsTheContainerAndItsNet) {
   auto impressora = Impressora();
   // The product edit open at the scale; order 3's product weighed in a container.

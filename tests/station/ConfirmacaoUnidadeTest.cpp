@@ -244,6 +244,51 @@ TEST_F(ConfirmacaoUnidade, TheCarcassOfTheLabelReadIsCheckedAgainstTheOrderRecor
   }
 }
 
+// Quarter box R000000000050511 read for order 3 without its carcass (the
+// reading named none), the order serving the EU sales order, whose
+// destination demands the slaughter date, pH and maturation: the check finds
+// carcass 505 through the box's quartering, and the weighing is recorded
+// against that slaughter record.
+TEST_F(ConfirmacaoUnidade, TheCarcassTheDestinationCheckFindsThroughTheBoxIsRecorded) {
+  Sql("update terva_pcp.ordem_producao set id_ordem_venda = 1 where id_ordem_producao = 3");
+  Sql("update terva_pcp.item_tabela_pcp set id_ordem_venda = 1 where id_item_tabela_pcp = 3");
+  Sql("update terva_pec.historico_abertura_camara set maturacao = 1, "
+      "data_fechamento_camara = current_date - 1 + time '10:00', data_abertura_camara = current_date + time '12:00'");
+  Sql("update terva_pec.historico_abertura_camara_item set valor_ph = 5.60");
+  // The line's own label goes out; the destination prints none here.
+  Sql("update terva_pec.destino_abate set imprime_etiqueta = 0");
+  const QString numero = QStringLiteral("R000000000050511");
+  const double caixa =
+      Valor(QStringLiteral("select id_lote_entrada from terva_pcp.lote_entrada where numero_caixa = '%1'").arg(numero)).toDouble();
+  TInstantaneoConfirmacao e = Pronto(4.5);
+  e.idOrdemProducao = 3;
+  e.codigoProduto = e.portao.codigoProduto = e.familia.codigoProduto = e.totais.Edit3 =
+      e.totais.CODIGO_PRODUTO_PRINCIPAL = QStringLiteral("2003");
+  e.totais.ID_ORDEM_PRODUCAO = 3;
+  e.etiquetaLinha->idOrdemProducao = 3;
+  e.portao.modo = e.peso.modo = M::Leitor;
+  e.peso.pesoDigitado = 4.5;
+  e.carcaca.idOrdemProducao = 3;
+  e.carcaca.dataAbateOrdem = QDate::currentDate().addDays(-1);
+  e.carcaca.idLoteEntrada = caixa;
+  e.carcaca.banda = QStringLiteral("1");
+  e.carcaca.habilitadoUE = true;
+  e.pesagem.formaEntrada = QLatin1Char('L');
+  e.pesagem.idLoteEntrada = e.pesagem.idLoteEntradaEtiqueta = caixa;
+  e.pesagem.etiquetaRastreabilidade = numero;
+  e.pesagem.banda = 1;
+  e.pesagem.tipoPeca = 1;
+  ASSERT_EQ(e.pesagem.idRegistroAbate, 0);
+  const TResultadoConfirmacao r = Confirma(e);
+  ASSERT_FALSE(r.recusa) << r.recusa->mensagem.toStdString();
+  ASSERT_TRUE(r.Confirmada()) << r.erro.toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', id_ordem_producao, id_registro_abate, id_lote_entrada, "
+                                 "etiqueta_rastreabilidade) from terva_pec.pesagem_desossa where id_pesagem_desossa = %1")
+                      .arg(r.pecas.value(0).idPesagemDesossa, 0, 'f', 0))
+                .toString(),
+            QStringLiteral("3|505|%1|%2").arg(caixa, 0, 'f', 0).arg(numero));
+}
+
 // Hook rack G1 read in mode "Leitor e Balança", its second carcass piece
 // already shipped: the first piece stays recorded with its label, and the
 // confirmation is still a refusal (no "Peso Confirmado!", no cycle reset).

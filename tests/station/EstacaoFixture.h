@@ -16,6 +16,7 @@
 
 #include "station/ModeloOrdensProducao.h"
 #include "station/TF_PesagemDesossa.h"
+#include "stops/TF_ControleParadaProducao.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/TestDatabase.h"
 
@@ -66,6 +67,17 @@ class TEstacaoNoBanco : public ::testing::Test {
         return;
       }
     FAIL() << "order " << id << " not listed";
+  }
+
+  // The next stop screen is answered with its first category and reason.
+  void RespondeParada() {
+    dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [](QDialog& tela) {
+      auto& parada = static_cast<TF_ControleParadaProducao&>(tela);
+      parada.lblDescricaoCategoriaParadaClick(1);
+      parada.lblDescricaoMotivoClick(1);
+      parada.close();
+      return parada.result();
+    });
   }
 
   TDialogosRoteirizados dialogos;

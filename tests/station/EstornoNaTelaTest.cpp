@@ -43,7 +43,7 @@ class EstornoNaTela : public TEstacaoNoBanco {
   TF_PesagemDesossaDetalhe& AbrePesagem() {
     AbreLista();
     SelecionaOrdem(2);
-    detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
+    detalhe_ = lista_->CriaPesagem();
     F_PesagemDesossaDetalhe = detalhe_.get();
     detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
     detalhe_->show();

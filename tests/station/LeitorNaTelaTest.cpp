@@ -68,14 +68,18 @@ class LeitorNaTela : public TConfirmacaoNaTela {
     tela.CheckBox1->setChecked(false);
     return tela;
   }
-  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
-  // table 1, and an empty scale.
-  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
-    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+  // The line's mode with a keyboard-type reader and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTeclado() {
     Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
     balanca_ = std::make_unique<TSimuladorBalanca>(QStringList{Quadro(0, true)});
     impressora_ = Impressora();
     return AbreAtiva(balanca_->Porta());
+  }
+  // "Leitor" with a keyboard-type reader, the Picanha boxes raw material of
+  // table 1, and an empty scale.
+  TF_PesagemDesossaDetalhe& AbreLeitorTecladoPicanha() {
+    Sql(QStringLiteral("insert into terva_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 2001)"));
+    return AbreLeitorTeclado();
   }
   int PesagensDaCaixa(int idLote) {
     return Valor(QStringLiteral("select count(*) from terva_pec.pesagem_desossa where id_lote_entrada = %1").arg(idLote)).toInt();
@@ -284,6 +288,60 @@ TEST_F(LeitorNaTela, TheBoxIsCheckedAsItsCodeArrives) {
   ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000)) << exibido().toStdString();
 }
 
+// The carcass behind a box must come from the order's slaughter day (the
+// orders of table 1 slaughtered yesterday; the box's raw material picks its
+// order among them). Box 00000101 made the quarter of carcass 521: read while
+// the carcass is dated another day, it is refused with the date it carries
+// and nothing is recorded; dated the order's day, it is recorded.
+TEST_F(LeitorNaTela, ABoxOfAnotherSlaughterDayIsRefusedAndOneOfTheOrdersDayRecorded) {
+  Sql(QStringLiteral("update terva_pcp.ordem_producao set data_abate = current_date - 1 where id_tabela_pcp = 1"));
+  Sql(QStringLiteral("insert into terva_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, banda, tipo_peca, "
+                     "sequencial_produto, peso, tara, codigo_almoxarifado, id_endereco_almoxarifado, id_carcaca_pesagem, "
+                     "data_movimentacao, usuario_criacao, forma_pesagem, origem, nome_terminal) "
+                     "values (900, 201, 521, 1, 1, 202, 21.35, -1.2, 10, 103, 9521, now(), 'TERVA', 'Q', 'A', 'CAMARA-01')"));
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTeclado();
+  ASSERT_EQ(tela.FormaEntrada(), feLeitor);
+  const auto exibido = [&] { return (dialogos.TextosExibidos() + dialogos.Mensagens()).join(QLatin1Char('|')); };
+  const QDate ontem = QDate::currentDate().addDays(-1);
+  const struct {
+    const char* caso;
+    QDate abate;
+    bool gravada;
+  } casos[] = {{"slaughtered the day before the order's", ontem.addDays(-1), false},
+               {"slaughtered the order's day", ontem, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Sql(QStringLiteral("update terva_pec.registro_abate set data_abate = '%1'::date + time '07:42' where id_registro_abate = 521")
+            .arg(c.abate.toString(Qt::ISODate)));
+    dialogos.Limpa();
+    AceitaMensagens();
+    DigitaEtiqueta(tela, QStringLiteral("00000101"));
+    if (c.gravada) {
+      ASSERT_TRUE(EsperaAte([&] { return PesagensDaCaixa(201) == 1; }, 10000)) << exibido().toStdString();
+      EXPECT_EQ(Valor(QStringLiteral("select concat_ws('|', id_ordem_producao, id_registro_abate, etiqueta_rastreabilidade) "
+                                     "from terva_pec.pesagem_desossa where id_lote_entrada = 201"))
+                    .toString(),
+                QStringLiteral("%1|521|00000101").arg(tela.cmbOrdemProducao->currentData().toInt()));
+      continue;
+    }
+    ASSERT_TRUE(EsperaAte([&] { return !exibido().isEmpty(); }, 10000))
+        << Valor(QStringLiteral("select concat_ws('|', id_ordem_producao, id_registro_abate) from terva_pec.pesagem_desossa "
+                                "where id_lote_entrada = 201"))
+               .toString()
+               .toStdString();
+    EXPECT_EQ(dialogos.TextosExibidos().value(0),
+              QStringLiteral("Data de Abate lido(%1) diferente da Matéria-Prima Informada na OP!")
+                  .arg(c.abate.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(dialogos.Sons().contains(TSom::Erro));
+    EXPECT_TRUE(tela.Edit6->text().isEmpty());
+    // F5 after the refusal records nothing either.
+    QTest::keyClick(&tela, Qt::Key_F5);
+    EsperaAte([] { return false; }, 300);
+    EXPECT_EQ(PesagensDaCaixa(201), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select cancelado from terva_pcp.lote_entrada where id_lote_entrada = 201")).toInt(), 0);
+  }
+}
+
 // In "Leitor e Balança" the label stays in its field while the weighing
 // waits for the scale: leaving the field checks the origin of the box it
 // loaded, also where the product field is closed to the operator and the
@@ -291,10 +349,7 @@ TEST_F(LeitorNaTela, TheBoxIsCheckedAsItsCodeArrives) {
 TEST_F(LeitorNaTela, LeavingTheLabelFieldChecksTheOriginOfTheBoxItLoaded) {
   Sql(QStringLiteral("update terva_pcp.ordem_producao set ignora_pesagem_conferencia = 0 where id_tabela_pcp = 1;"
                      "update terva_pcp.linha_producao set forma_entrada_padrao = 'A' where id_linha_producao = 1"));
-  Leitor(QStringLiteral("L"), QStringLiteral("/nonexistent/reader"));
-  TSimuladorBalanca balanca({Quadro(0, true)});
-  auto impressora = Impressora();
-  TF_PesagemDesossaDetalhe& tela = AbreAtiva(balanca.Porta());
+  TF_PesagemDesossaDetalhe& tela = AbreLeitorTeclado();
   ASSERT_EQ(tela.FormaEntrada(), feLeitorBalanca);
   tela.Edit3->setEnabled(false);
   Sql(QStringLiteral("update terva_pcp.linha_producao set ativar_validacao_procedencia = 1 where id_linha_producao = 1;"

@@ -40,7 +40,7 @@ TEST_F(TPreviaNaTela, UltimaEtiquetaDaLinhaAoLadoDosPesos) {
           .arg(balanca.Porta()));
   AbreLista();
   SelecionaOrdem(ordem);
-  detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
+  detalhe_ = lista_->CriaPesagem();
   F_PesagemDesossaDetalhe = detalhe_.get();
   TF_PesagemDesossaDetalhe& tela = *detalhe_;
   tela.resize(1366, 768);

@@ -242,13 +242,7 @@ TEST_F(TListaEntrada, FinalizarEndsTheEntryOfAnActiveTableUnlessItChangedMeanwhi
 TEST_F(TListaEntrada, PararRecordsAStopOfTheSelectedTable) {
   TF_PesagemDesossa& lista = AbreLista();
   SelecionaOrdem(1);
-  dialogos.Responde(QStringLiteral("F_ControleParadaProducao"), [](QDialog& tela) {
-    auto& parada = static_cast<TF_ControleParadaProducao&>(tela);
-    parada.lblDescricaoCategoriaParadaClick(1);
-    parada.lblDescricaoMotivoClick(1);
-    parada.close();
-    return parada.result();
-  });
+  RespondeParada();
   lista.btnParar->click();
   EXPECT_EQ(Valor(QStringLiteral("select count(*) from terva_pcp.controle_parada_producao where id_tabela_pcp = 1"
                                  " and estacao_trabalho = 'DEMO-DESOSSA' and data_hora_final is not null")).toInt(), 1);

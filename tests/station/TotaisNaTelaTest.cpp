@@ -54,7 +54,7 @@ class TTotaisNaTela : public TEstacaoNoBanco {
   TF_PesagemDesossaDetalhe& AbrePesagem() {
     AbreLista();
     SelecionaOrdem(3);
-    detalhe_ = std::make_unique<TF_PesagemDesossaDetalhe>();
+    detalhe_ = lista_->CriaPesagem();
     F_PesagemDesossaDetalhe = detalhe_.get();
     detalhe_->setAttribute(Qt::WA_DontShowOnScreen);
     detalhe_->show();
