@@ -120,9 +120,7 @@ void TF_PesagemDesossaDetalhe::SelecionaOrdemDoAlimentador(const TCarga& carga) 
   e.codigoEmpresa = Empresa().toDouble();
   e.dataDesossa = contexto_.dataDesossa;
   e.terminal = nomeTerminal;
-  const TDataSet& parametros = *Lista().Q_Parametros;
-  e.controlaProducaoTerminal =
-      parametros.TemRegistro() ? parametros.Valor(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() : 0;
+  e.controlaProducaoTerminal = contexto_.controlaProducaoTerminal;
   e.validandoPallet = ValidandoPallet;
   const std::optional<double> ordem = OrdemDoAlimentador(carga, e, DataBase());
   if (ordem && OrdemDaTabela(*ordem)) SelecionaOrdem(*ordem);
