@@ -23,3 +23,5 @@ QVariant ValorExibido(const QVariant& valor) {
 }
 
 QString TextoExibido(const QVariant& valor) { return ValorExibido(valor).toString(); }
+
+QString TextoInteiro(double valor) { return QString::number(valor, 'f', 0); }

@@ -288,6 +288,7 @@ int TQuery::LinhasAfetadas() const { return Q().numRowsAffected(); }
 QVariant NuloNumero() { return QVariant(QMetaType::fromType<double>()); }
 QVariant NuloTexto() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant NuloDataHora() { return QVariant(QMetaType::fromType<QDateTime>()); }
+double NumeroOuZero(const QVariant& valor) { return valor.isNull() ? 0.0 : valor.toDouble(); }
 
 int ProcessoServidor(const QSqlDatabase& db) {
   PGconn* pg = ConexaoPg(db);

@@ -113,6 +113,8 @@ void DefineAoReabrirConexao(std::function<void(QSqlDatabase&)> aoReabrir);
 QVariant NuloNumero();
 QVariant NuloTexto();
 QVariant NuloDataHora();
+// A numeric column as a number: 0 when it is null.
+double NumeroOuZero(const QVariant& valor);
 
 // True while the connection is inside a transaction block (asked of libpq,
 // so a transaction opened by the host counts too).

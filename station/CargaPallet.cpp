@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "framework/FormatoExibicao.h"
 #include "station/ConfirmacaoPesagem.h"
 #include "station/DivisaoCarga.h"
 
@@ -44,8 +45,6 @@ TRecusaEtiqueta Recusa(const QString& mensagem, int tamanho) {
 }
 
 TLeituraCarga Recusada(const QString& mensagem, int tamanho) { return {Recusa(mensagem, tamanho), std::nullopt}; }
-
-QString Numero(double v) { return QString::number(v, 'f', 0); }
 
 // The products of the pallet outside the line's yield family, each named once.
 QString ForaDaFamilia(const QVector<TCaixaPallet>& caixas) {
@@ -127,7 +126,7 @@ TLeituraCarga TLeituraPallet::LePallet(const TCodigoRastreabilidade& codigo, con
     return Recusada(QStringLiteral("O(s) Produto(s) ") + fora + QStringLiteral(" não pertence à Família ") + descFamilia,
                     27);
   if (carga.caixas.isEmpty())
-    return Recusada(QStringLiteral("Não foi encontrado o Pallet ") + Numero(idPallet) +
+    return Recusada(QStringLiteral("Não foi encontrado o Pallet ") + TextoInteiro(idPallet) +
                         QStringLiteral(", verifique se o mesmo foi desmontado!"),
                     16);
   return {std::nullopt, carga};

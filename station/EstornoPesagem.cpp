@@ -1,5 +1,6 @@
 #include "station/EstornoPesagem.h"
 
+#include "framework/FormatoExibicao.h"
 #include "station/PontoInterrupcao.h"
 
 #include <QStringList>
@@ -129,8 +130,6 @@ const QString ReativaCaixa = QStringLiteral(
 
 QString ListaServidor(const QStringList& valores) { return QLatin1Char('{') + valores.join(QLatin1Char(',')) + QLatin1Char('}'); }
 
-QString Numero(double valor) { return QString::number(valor, 'f', 0); }
-
 // The slaughter record and side of a quarter label: characters 2 to 14 and
 // character 15. Anything else cannot name a quarter, and nothing is reversed.
 struct TQuartoDoCodigo {
@@ -152,13 +151,13 @@ std::optional<TQuartoDoCodigo> QuartoDoCodigo(const QString& codigo) {
 }  // namespace
 
 QString PerguntaEstornoGancheira(double idGancheira) {
-  return QStringLiteral("Esta etiqueta está na gancheira ") + Numero(idGancheira) +
+  return QStringLiteral("Esta etiqueta está na gancheira ") + TextoInteiro(idGancheira) +
          QStringLiteral(". Serão estornadas todas as etiquetas desta gancheira.") + QLatin1Char('\r') +
          QStringLiteral("Deseja continuar?");
 }
 
 QString RecusaCaixaNaGancheira(double idGancheira) {
-  return QStringLiteral("A Etiqueta lida pertence à Gancheira ") + Numero(idGancheira) + QLatin1Char('.') +
+  return QStringLiteral("A Etiqueta lida pertence à Gancheira ") + TextoInteiro(idGancheira) + QLatin1Char('.') +
          QLatin1Char('\r') + QStringLiteral("Para estornar informe a etiqueta da Gancheira!");
 }
 
@@ -321,9 +320,9 @@ TEstornoPesagem::TBloqueio TEstornoPesagem::BloqueiaLinhas(const TEtiqueta& e) {
       .Exec();
   QStringList pesagens, contas;
   while (q.Next()) {
-    pesagens << Numero(q.Value(0).toDouble());
+    pesagens << TextoInteiro(q.Value(0).toDouble());
     for (int coluna : {1, 2})
-      if (!q.Value(coluna).isNull()) contas << Numero(q.Value(coluna).toDouble());
+      if (!q.Value(coluna).isNull()) contas << TextoInteiro(q.Value(coluna).toDouble());
   }
   return {ListaServidor(pesagens), ListaServidor(contas), int(pesagens.size())};
 }

@@ -1,6 +1,7 @@
 #include "station/GravacaoPesagem.h"
 
 #include "host/Log.h"
+#include "host/Query.h"
 #include "labels/PortaImpressora.h"
 #include "station/PontoInterrupcao.h"
 
@@ -46,8 +47,6 @@ double ArredondaMilesimo(double valor) {
   std::fesetround(modo);
   return r;
 }
-
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // Whole numbers separated by commas, as the server splits them.
 QString Ids(const QList<double>& valores) {
@@ -409,13 +408,13 @@ TResultadoGravacao TGravacaoPesagem::GravaPecas(const TPesagemConfirmada& p) {
       break;
     }
     TPecaGravada peca;
-    peca.idPesagemDesossa = Numero(q.Value(QStringLiteral("id_pesagem_desossa")));
-    peca.numero = Numero(q.Value(QStringLiteral("numero")));
-    peca.peso = Numero(q.Value(QStringLiteral("peso")));
-    peca.idLoteEntrada = Numero(q.Value(QStringLiteral("id_lote_entrada")));
-    peca.idLoteEntradaNovo = Numero(q.Value(QStringLiteral("id_lote_entrada_novo")));
+    peca.idPesagemDesossa = NumeroOuZero(q.Value(QStringLiteral("id_pesagem_desossa")));
+    peca.numero = NumeroOuZero(q.Value(QStringLiteral("numero")));
+    peca.peso = NumeroOuZero(q.Value(QStringLiteral("peso")));
+    peca.idLoteEntrada = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));
+    peca.idLoteEntradaNovo = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada_novo")));
     peca.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString();
-    peca.idQuarteio = Numero(q.Value(QStringLiteral("id_quarteio")));
+    peca.idQuarteio = NumeroOuZero(q.Value(QStringLiteral("id_quarteio")));
     peca.dataMovimento = q.Value(QStringLiteral("data_movimento")).toDateTime();
     resultado.pecas << peca;
     // Each box of a load has its label, built while its weighing is the
@@ -742,7 +741,6 @@ bool EstacaoAusente(QSqlDatabase& db, const QString& estacao) {
   q.Bind(QStringLiteral("CLASSE"), kClasseEstacao).Bind(QStringLiteral("ESTACAO"), estacao);
   return q.Open() && q.Value(0).toBool();
 }
-
 
 // The label whose fate is unknown, sent again and marked as a second copy
 // with its boxes; the journal then says the copy went out.

@@ -1,5 +1,6 @@
 #include "station/ProcessamentoQuarteio.h"
 
+#include "framework/FormatoExibicao.h"
 #include "station/RequisitosDestino.h"
 
 namespace {
@@ -58,7 +59,6 @@ const QString MSG_JA_FOI_LIDA = QStringLiteral("A Etiqueta já foi lida!");
 const QString MSG_JA_LIDA = QStringLiteral("Etiqueta já Lida!");
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QString Numero(double valor) { return QString::number(valor, 'f', 0); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ std::optional<TRecusaEtiqueta> TProcessamentoQuarteio::localizarOrdemPorLoteAbat
   TRecusaEtiqueta recusa{QStringLiteral("O Lote (") + lote.Value(1).toString() + QStringLiteral(") Sequência ( ") +
                              lote.Value(2).toString() +
                              QStringLiteral(" ) deste Produto não está cadastrado na Matéria-Prima da OP ") +
-                             Numero(e.idTabelaPcp) + QStringLiteral("! Verifique!"),
+                             TextoInteiro(e.idTabelaPcp) + QStringLiteral("! Verifique!"),
                          20, TFormaRecusa::Mensagem, false, TReinicioEtiqueta::Recepcao};
   return recusa;
 }
@@ -288,7 +288,7 @@ bool TProcessamentoQuarteio::ValidaPeca(const TEntradaQuarteio& q, const TCodigo
 
   TQuery registro(Q_RegistroAbateQuarto, db_);
   if (!registro.Bind(QStringLiteral("ID_REGISTRO_ABATE"), quarto.idRegistroAbate).Open())
-    return Recusa(q, v, {QStringLiteral("Registro Abate (") + Numero(quarto.idRegistroAbate) +
+    return Recusa(q, v, {QStringLiteral("Registro Abate (") + TextoInteiro(quarto.idRegistroAbate) +
                              QStringLiteral(") não encontrado!"),
                          20, TFormaRecusa::Painel});
   quarto.idCarcacaPesagem = registro.Value(0).toDouble();

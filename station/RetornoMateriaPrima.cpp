@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Log.h"
+#include "host/Query.h"
 #include "labels/PortaImpressora.h"
 #include "labels/SaidaImpressora.h"
 #include "labels/TextoLayout.h"
@@ -75,19 +76,17 @@ const QString Q_PesagemRetorno = QStringLiteral(R"(SELECT /*PRG #7104*/ r.id_ent
  WHERE r.id_ordem_producao = :ID_ORDEM_PRODUCAO OR r.id_lote_entrada_retorno = :ID_LOTE_ENTRADA
  ORDER BY r.id_entrada_desossa_retorno DESC)");
 
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
 TRetornoRegistrado LeRetorno(const TQuery& q) {
   TRetornoRegistrado r;
-  r.idRetorno = Numero(q.Value(QStringLiteral("id_entrada_desossa_retorno")));
-  r.idLoteEntradaRetorno = Numero(q.Value(QStringLiteral("id_lote_entrada_retorno")));
+  r.idRetorno = NumeroOuZero(q.Value(QStringLiteral("id_entrada_desossa_retorno")));
+  r.idLoteEntradaRetorno = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada_retorno")));
   r.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString().trimmed();
   r.codigoProduto = q.Value(QStringLiteral("codigo_produto")).toString();
   r.descricaoProduto = q.Value(QStringLiteral("descricao_produto")).toString();
   r.dataProducao = q.Value(QStringLiteral("data_producao")).toDate();
   r.dataValidade = q.Value(QStringLiteral("data_validade")).toDate();
   r.peso = q.Value(QStringLiteral("peso")).toLongLong();
-  r.pecas = Numero(q.Value(QStringLiteral("qtde_pecas_retorno")));
+  r.pecas = NumeroOuZero(q.Value(QStringLiteral("qtde_pecas_retorno")));
   r.expedido = q.Value(QStringLiteral("expedido")).toInt() == 1;
   r.cancelado = q.Value(QStringLiteral("cancelado")).toInt() == 1;
   r.segundaVia = q.Value(QStringLiteral("segunda_via")).toInt() == 1;
@@ -159,7 +158,7 @@ QList<QByteArray> TSaidaRetorno::Monta(const TPesagemConfirmada&, const QList<TP
   if (!imprime_) return {};
   QList<QByteArray> etiquetas;
   for (const TPecaGravada& peca : pecas)
-    etiquetas << EtiquetaCaixaRetorno(db, Numero(idLayout_), peca.idLoteEntradaNovo, peca.numeroCaixa, idIdioma_,
+    etiquetas << EtiquetaCaixaRetorno(db, NumeroOuZero(idLayout_), peca.idLoteEntradaNovo, peca.numeroCaixa, idIdioma_,
                                       false);
   return etiquetas;
 }
@@ -180,16 +179,16 @@ std::variant<TCaixaLidaRetorno, QString> TRetornoMateriaPrima::CaixaLida(const Q
   q.Bind(QStringLiteral("NUMERO_CAIXA"), numeroCaixa.trimmed()).Bind(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
   if (!q.Open()) return kEtiquetaInvalidaRetorno + QLatin1Char('\n') + kSemOrdemRetorno;
   TCaixaLidaRetorno c;
-  c.idTabelaPcp = Numero(q.Value(QStringLiteral("id_tabela_pcp")));
+  c.idTabelaPcp = NumeroOuZero(q.Value(QStringLiteral("id_tabela_pcp")));
   if (c.idTabelaPcp == 0) return kSemOrdemRetorno;
   if (q.Value(QStringLiteral("expedido")).toInt() == 1) return kEtiquetaBaixada;
   if (!q.Value(QStringLiteral("ativa")).toBool())
     return QStringLiteral("Atenção! \nA Ordem de Produção %1 Linha: %2 Data: %3\n , não esta ativa no Controle de Produção!")
         .arg(QString::number(c.idTabelaPcp, 'f', 0), q.Value(QStringLiteral("descricao_linha")).toString(),
              q.Value(QStringLiteral("data_programacao")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-  c.idLoteEntrada = Numero(q.Value(QStringLiteral("id_lote_entrada")));
+  c.idLoteEntrada = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));
   c.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString().trimmed();
-  c.sequencialProduto = Numero(q.Value(QStringLiteral("sequencial_produto")));
+  c.sequencialProduto = NumeroOuZero(q.Value(QStringLiteral("sequencial_produto")));
   c.codigoProduto = q.Value(QStringLiteral("codigo_produto")).toString();
   c.descricaoProduto = q.Value(QStringLiteral("descricao")).toString();
   c.dataProducao = q.Value(QStringLiteral("data_producao")).toDate();
@@ -242,7 +241,7 @@ TResultadoGravacao TRetornoMateriaPrima::Grava(const TRetornoConfirmado& r, cons
         .Bind(QStringLiteral("ID_LINHA_PRODUCAO"), r.idLinhaProducao);
     q.Open();
     TPecaGravada peca;
-    peca.idLoteEntradaNovo = Numero(q.Value(QStringLiteral("id_lote_entrada")));
+    peca.idLoteEntradaNovo = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));
     peca.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString();
     peca.peso = double(r.liquido) / 1000.0;
     TResultadoGravacao escrito;
@@ -260,7 +259,7 @@ std::optional<TProdutoRetorno> TRetornoMateriaPrima::Produto(const QString& codi
   if (!q.Open()) return std::nullopt;
   return TProdutoRetorno{q.Value(QStringLiteral("codigo_produto")).toString(),
                          q.Value(QStringLiteral("descricao")).toString(),
-                         Numero(q.Value(QStringLiteral("id_ordem_producao")))};
+                         NumeroOuZero(q.Value(QStringLiteral("id_ordem_producao")))};
 }
 
 QString TRetornoMateriaPrima::CodigoProdutoDaOrdem(double idOrdemProducao) {
@@ -347,7 +346,7 @@ std::optional<QString> TRetornoMateriaPrima::Motivo(const QString& codigo) {
 QByteArray TRetornoMateriaPrima::ImprimeSegundaVia(const TRetornoRegistrado& caixa, double idMotivo,
                                                    const QString& porta, const QString& estacao,
                                                    const QString& liberadoPor) {
-  const QByteArray etiqueta = EtiquetaCaixaRetorno(db_, Numero(caixa.idLayout), caixa.idLoteEntradaRetorno,
+  const QByteArray etiqueta = EtiquetaCaixaRetorno(db_, NumeroOuZero(caixa.idLayout), caixa.idLoteEntradaRetorno,
                                                    caixa.numeroCaixa, caixa.idIdioma, true);
   try {
     EscrevePorta(porta, etiqueta);

@@ -2,9 +2,8 @@
 
 #include <QtGlobal>
 
+#include "framework/FormatoExibicao.h"
 #include "station/SqlPesagemDesossaDetalhe.h"
-
-
 
 namespace {
 
@@ -135,7 +134,6 @@ const QString Q_OrdemTendal = QStringLiteral(R"(SELECT /*PRG #5310*/ h.id_tabela
  LIMIT 1)");
 
 QString Data(const QDateTime& quando) { return quando.date().toString(QStringLiteral("dd/MM/yyyy")); }
-QString Numero(double valor) { return QString::number(valor, 'f', 0); }
 
 // A quantity (three decimals at most) against a whole limit, exactly.
 bool AcimaDe(double quantidade, int limite) { return qRound64(quantidade * 1000) > qint64(limite) * 1000; }
@@ -195,7 +193,7 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
     TQuery q(Q_VerificaEtqGancheira, db_);
     if (q.Bind(QStringLiteral("NUMERO_CAIXA"), lida.numeroCaixa).Open())
       return Recusa(e, v, {QStringLiteral("Operação não permitida.\n A Etiqueta lida pertence à Gancheira ") +
-                               Numero(q.Value(0).toDouble()) + QStringLiteral(" !"),
+                               TextoInteiro(q.Value(0).toDouble()) + QStringLiteral(" !"),
                            24, TFormaRecusa::PainelLinhas});
   }
   if (lida.numeroCaixa.isEmpty()) return Recusa(e, v, {MSG_CODIGO_INVALIDO, 24, TFormaRecusa::Painel});
@@ -272,13 +270,13 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
     const bool exigeSobra = exigeSobraProducao(e.idTabelaPcp, produto);
     const QString materiaPrima = produto + lote->desc_produto;
     if (exigeSobra && lida.sobraProducao != 1)
-      return Recusa(e, v, {QStringLiteral("Operação não permitida! Na OP ") + Numero(e.idTabelaPcp) +
+      return Recusa(e, v, {QStringLiteral("Operação não permitida! Na OP ") + TextoInteiro(e.idTabelaPcp) +
                                QStringLiteral(" foi indicado que a Materia-Prima ") + materiaPrima +
                                QStringLiteral(" precisa ser do tipo sobra de produção!"),
                            20});
     if (!exigeSobra && lida.sobraProducao == 1)
       return Recusa(e, v, {QStringLiteral("Operação não permitida! A etiqueta lida é de sobra de produção e na OP ") +
-                               Numero(e.idTabelaPcp) + QStringLiteral(" foi indicado que a Materia-Prima ") + materiaPrima +
+                               TextoInteiro(e.idTabelaPcp) + QStringLiteral(" foi indicado que a Materia-Prima ") + materiaPrima +
                                QStringLiteral(" deve ser de produção normal!"),
                            20});
     v.ajuste = ajustarFormaEntrada(e, produto);
@@ -323,7 +321,7 @@ std::optional<QString> TValidacaoEtiqueta::Rastreio(const TEntradaValidacao& e, 
     return QStringLiteral("Operação não permitida! Etiqueta lida não possui o Rastreio informado !");
   if (lote.id_rastreio_origem != e.idRecepcaoItemRastreado)
     return QStringLiteral("Operação não permitida! Rastreio da Ordem de Produção esta divergente do rastreio da etiqueta Lida ( ") +
-           Numero(lote.id_rastreio_origem) + QStringLiteral(" ) !");
+           TextoInteiro(lote.id_rastreio_origem) + QStringLiteral(" ) !");
   return std::nullopt;
 }
 
@@ -335,7 +333,7 @@ std::optional<QString> TValidacaoEtiqueta::Sif(const TEntradaValidacao& e, const
   const QString sifCaixa = lote.codigo_sif.trimmed();
   if (sifOrdem.isEmpty() || sifCaixa.isEmpty() || sifOrdem == sifCaixa) return std::nullopt;
   return QStringLiteral("Não é permitido gravar o SIF ") + sifCaixa + QStringLiteral("!\nO lote de Matéria-Prima ") +
-         Numero(e.idOrdemProducaoLinha) + QStringLiteral(", da Ordem de Produção ") + Numero(e.idTabelaPcp) +
+         TextoInteiro(e.idOrdemProducaoLinha) + QStringLiteral(", da Ordem de Produção ") + TextoInteiro(e.idTabelaPcp) +
          QStringLiteral(" pertence ao SIF ") + sifOrdem + QStringLiteral("!");
 }
 
@@ -358,7 +356,7 @@ QString TValidacaoEtiqueta::BloqueioPallet(const QList<double>& idsLoteEntrada) 
 
 QString TValidacaoEtiqueta::TextoBloqueio(const QList<double>& idsLoteEntrada, bool pallet) {
   QStringList ids;
-  for (double id : idsLoteEntrada) ids << Numero(id);
+  for (double id : idsLoteEntrada) ids << TextoInteiro(id);
   TQuery q(Q_HistoricoBloqueioLoteEntrada, db_);
   if (!q.Bind(QStringLiteral("IDS_LOTE_ENTRADA"), ids.join(QLatin1Char(','))).Open())
     return QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção dentro deste "
@@ -369,10 +367,10 @@ QString TValidacaoEtiqueta::TextoBloqueio(const QList<double>& idsLoteEntrada, b
 std::optional<QString> TValidacaoEtiqueta::RecepcaoFisica(const TEntradaValidacao& e, const TLoteEntrada& lote) {
   if (e.idRecepcaoProduto == 0 || e.idRecepcaoProduto == lote.id_recepcao_produto) return std::nullopt;
   if (lote.id_recepcao_produto != 0)
-    return QStringLiteral("Esta etiqueta possui entrada de Recepção Física (") + Numero(lote.id_recepcao_produto) +
-           QStringLiteral(") e a matéria-prima Informada está com à ( ") + Numero(e.idRecepcaoProduto) + QStringLiteral(") ");
+    return QStringLiteral("Esta etiqueta possui entrada de Recepção Física (") + TextoInteiro(lote.id_recepcao_produto) +
+           QStringLiteral(") e a matéria-prima Informada está com à ( ") + TextoInteiro(e.idRecepcaoProduto) + QStringLiteral(") ");
   return QStringLiteral("Esta etiqueta não possui entrada de Recepção Física e a matéria-prima está com a Recepção ( ") +
-         Numero(e.idRecepcaoProduto) + QStringLiteral(") ");
+         TextoInteiro(e.idRecepcaoProduto) + QStringLiteral(") ");
 }
 
 bool TValidacaoEtiqueta::PesagemDaCaixa(double idLoteEntrada) {
@@ -515,7 +513,7 @@ TValidacaoEtiqueta::TOrdemTendal TValidacaoEtiqueta::localizarOrdemTendal(double
   if (q.Bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa).Open()) return {q.Value(0).toDouble(), std::nullopt};
   return {0, TRecusaEtiqueta{QStringLiteral("Não é possível iniciar/estornar a pesagem! \nNão existe Ordem de Produção Tendal "
                                             "ativa  para a empresa ") +
-                                 Numero(codigoEmpresa) + QStringLiteral(" !"),
+                                 TextoInteiro(codigoEmpresa) + QStringLiteral(" !"),
                              27, TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Nenhum}};
 }
 
