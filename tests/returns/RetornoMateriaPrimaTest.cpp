@@ -65,7 +65,7 @@ TEST_F(RetornoMateriaPrima, UmRetornoCriaACaixaNoAlmoxarifadoDaLinhaComSuaEtique
 
   const QString caixa = QStringLiteral(
       "select %1 from terva_pcp.lote_entrada l join terva_pec.entrada_desossa_retorno r "
-      "on r.id_lote_entrada_retorno = l.id_lote_entrada where r.id_lote_entrada_lido = 901");
+      "on r.id_lote_entrada_retorno = l.id_lote_entrada where r.id_lote_entrada_lido = 991");
   EXPECT_EQ(Valor(caixa.arg(QStringLiteral("l.numero_caixa"))).toString(), numero);
   EXPECT_EQ(Valor(caixa.arg(QStringLiteral("l.peso::text"))).toString(), QStringLiteral("7.250"));
   EXPECT_EQ(Valor(caixa.arg(QStringLiteral("l.codigo_almoxarifado"))).toInt(), 20);
@@ -92,7 +92,7 @@ TEST_F(RetornoMateriaPrima, EntradasRuinsSaoRecusadasSemGravarNada) {
     ASSERT_FALSE(retorno.Grava(Confirmado(QStringLiteral("00009902"), 10.0), porta).Falhou());
   }
   const int retornos = Retornos(), caixas = Caixas();
-  Admin(QStringLiteral("update terva_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 901"));
+  Admin(QStringLiteral("update terva_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 991"));
 
   struct Caso {
     const char* nome;
@@ -142,7 +142,7 @@ TEST_F(RetornoMateriaPrima, OServidorRecusaOQuePassaDoPesoMesmoQuandoATelaNaoViu
   TRetornoMateriaPrima retorno(DataBase());
   ASSERT_FALSE(retorno.Grava(Confirmado(QStringLiteral("00009902"), 8.0), porta).Falhou());
   QSqlDatabase db = DataBase();
-  TQuery q(QStringLiteral("SELECT * FROM terva_pec.pkg_entrada_desossa_retorno__grava(6, 902, 8.000, 1, 0, 'X', 1)"), db);
+  TQuery q(QStringLiteral("SELECT * FROM terva_pec.pkg_entrada_desossa_retorno__grava(6, 992, 8.000, 1, 0, 'X', 1)"), db);
   try {
     q.Exec();
     FAIL() << "the server took a return over the box's weight";
@@ -227,7 +227,7 @@ TEST_F(RetornoMateriaPrima, EstornoDesfazORetornoESuaCaixaSalvoSeSaiuDoEstoque) 
   EXPECT_EQ(Conta(QStringLiteral("select count(*) from terva_ven.conta_corrente_produto where id_lote_entrada = %1")
                       .arg(lista[0].idLoteEntradaRetorno, 0, 'f', 0)),
             0);
-  EXPECT_EQ(retorno.Retornado(901), 4000);
+  EXPECT_EQ(retorno.Retornado(991), 4000);
 }
 
 // Two stations reverse the same return at once: one undoes it, the other
