@@ -64,12 +64,12 @@ TEST_F(ConsultasEtiqueta, StockBoxesByNumberHideWhatIsNoLongerInStock) {
   EXPECT_EQ(contraFile->desc_produto, QStringLiteral("Contra-filé"));
   EXPECT_DOUBLE_EQ(contraFile->peso, 21.35);
   EXPECT_EQ(contraFile->id_quarteio, 0);
-  EXPECT_EQ(LoteEntrada(QStringLiteral("00000501"), 1, db)->bloqueado, 1);
+  EXPECT_EQ(LoteEntrada(QStringLiteral("00000501"), 1, db).value().bloqueado, 1);
   const auto doPallet = LoteEntrada(QStringLiteral("00000201"), 1, db);
   EXPECT_EQ(doPallet->id_pallet, 1);
   EXPECT_EQ(doPallet->desmontar_automatico, 1);
-  EXPECT_EQ(LoteEntrada(QStringLiteral("00000401"), 1, db)->id_recepcao_produto, 1);
-  EXPECT_EQ(LoteEntrada(QStringLiteral("R000000000050111"), 1, db)->id_quarteio, 101);
+  EXPECT_EQ(LoteEntrada(QStringLiteral("00000401"), 1, db).value().id_recepcao_produto, 1);
+  EXPECT_EQ(LoteEntrada(QStringLiteral("R000000000050111"), 1, db).value().id_quarteio, 101);
 
   // By its id the cancelled box is still found, as the undo needs it.
   const auto cancelada = LoteEntradaPorId(253, db);
@@ -216,7 +216,7 @@ TEST_F(ConsultasEtiqueta, TheFactoryCodeLengthensTheBoxNumber) {
       "update caixa set id_lote_entrada = 901, numero_caixa = '00000901001';"
       "insert into terva_pcp.lote_entrada select * from caixa"));
   EXPECT_EQ(numero("200100000901001"), QStringLiteral("00000901001"));
-  EXPECT_EQ(LoteEntrada(numero("200100000901001"), 1, db)->id_lote_entrada, 901);
+  EXPECT_EQ(LoteEntrada(numero("200100000901001"), 1, db).value().id_lote_entrada, 901);
   // The shorter layouts can no longer hold the extended number.
   EXPECT_EQ(numero("00000101"), QString());
   EXPECT_EQ(numero("200200000101"), QString());
