@@ -359,7 +359,7 @@ class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
   QLabel* lblUnidadeProduto = nullptr;
   QLabel* lblUnidadeProdutoRestante = nullptr;
   // The barcode-layout field found by the last LocalizaParametros.
-  std::optional<TCampoLayout> Q_ParametoCodigoBarras;
+  std::optional<TCampoCodigoBarras> Q_ParametoCodigoBarras;
 
   // Reopens the totals and the weighing grid for the selected order and
   // product, and paints them.

@@ -53,15 +53,15 @@ bool PecaValida(int tipoPeca);
 int TipoPecaRendimento(int tipoPeca);
 
 // One field of a barcode layout: 1-based start and number of characters.
-struct TCampoLayout {
+struct TCampoCodigoBarras {
   int posicao = 0;
   int qtdDigitos = 0;
 };
 
 // The barcode layout of one code length as the box number needs it.
 struct TLayoutNumeroCaixa {
-  std::optional<TCampoLayout> numeroCaixa;
-  std::optional<TCampoLayout> codigoFabrica;
+  std::optional<TCampoCodigoBarras> numeroCaixa;
+  std::optional<TCampoCodigoBarras> codigoFabrica;
   bool imprimeEmpresa = false;  // the factory code is printed inside the box number
 };
 

@@ -100,7 +100,7 @@ QVector<TCaixaPallet> CaixasPallet(TQuery& q) {
 
 }  // namespace
 
-std::optional<TCampoLayout> LocalizaParametros(const QString& colunaRelacionada, const QString& campoChave,
+std::optional<TCampoCodigoBarras> LocalizaParametros(const QString& colunaRelacionada, const QString& campoChave,
                                                QSqlDatabase db) {
   TQuery q(QStringLiteral(
                "select /*Q_ParametoCodigoBarras*/ i.posicao, i.qtd_digitos"
@@ -111,12 +111,12 @@ std::optional<TCampoLayout> LocalizaParametros(const QString& colunaRelacionada,
            db);
   q.Bind(QStringLiteral("campo_chave"), campoChave).Bind(QStringLiteral("coluna_relacionada"), colunaRelacionada);
   if (!q.Open()) return std::nullopt;
-  return TCampoLayout{q.Value(0).toInt(), q.Value(1).toInt()};
+  return TCampoCodigoBarras{q.Value(0).toInt(), q.Value(1).toInt()};
 }
 
 QString CompletaEtiquetaDigitada(const QString& codigo, QSqlDatabase db) {
   if (codigo.isEmpty() || codigo == QLatin1String("PA") || codigo.size() >= 16) return codigo;
-  const std::optional<TCampoLayout> numero =
+  const std::optional<TCampoCodigoBarras> numero =
       LocalizaParametros(QStringLiteral("NUMERO_CAIXA"), QString::number(codigo.size()), db);
   if (numero && numero->qtdDigitos == codigo.size()) return codigo;
   return CompletarCodigoEtiqueta(codigo);

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   // The first bytes choose a barcode layout (signed, so broken layouts come too).
   TLayoutNumeroCaixa layout;
   if (tamanho >= 4) {
-    if (dados[0] & 1) layout.numeroCaixa = TCampoLayout{int8_t(dados[0]) >> 1, int8_t(dados[1])};
-    if (dados[2] & 1) layout.codigoFabrica = TCampoLayout{0, int8_t(dados[2]) >> 1};
+    if (dados[0] & 1) layout.numeroCaixa = TCampoCodigoBarras{int8_t(dados[0]) >> 1, int8_t(dados[1])};
+    if (dados[2] & 1) layout.codigoFabrica = TCampoCodigoBarras{0, int8_t(dados[2]) >> 1};
     layout.imprimeEmpresa = dados[3] & 1;
     dados += 4;
     tamanho -= 4;

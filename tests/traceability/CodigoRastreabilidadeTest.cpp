@@ -119,32 +119,32 @@ TEST(DecodificaCodigo, PieceTypesAndSidesTheQuarterRulesAccept) {
 }
 
 TEST(CortaNumeroCaixa, TheLayoutCutsTheBoxNumberAndTheFactoryCodeExtendsIt) {
-  const TCampoLayout fabrica{13, 3};
+  const TCampoCodigoBarras fabrica{13, 3};
   const struct {
     const char* codigo;
-    std::optional<TCampoLayout> numero;
-    std::optional<TCampoLayout> codigoFabrica;
+    std::optional<TCampoCodigoBarras> numero;
+    std::optional<TCampoCodigoBarras> codigoFabrica;
     bool imprimeEmpresa;
     const char* esperado;
   } casos[] = {
-      {"00000101", TCampoLayout{1, 8}, TCampoLayout{9, 3}, false, "00000101"},
-      {"200200000101", TCampoLayout{5, 8}, fabrica, false, "00000101"},
-      {" 200200000101 ", TCampoLayout{5, 8}, fabrica, false, "00000101"},
+      {"00000101", TCampoCodigoBarras{1, 8}, TCampoCodigoBarras{9, 3}, false, "00000101"},
+      {"200200000101", TCampoCodigoBarras{5, 8}, fabrica, false, "00000101"},
+      {" 200200000101 ", TCampoCodigoBarras{5, 8}, fabrica, false, "00000101"},
       // The factory code printed: 8 + 3 characters from position 5.
-      {"300100000201001", TCampoLayout{5, 8}, fabrica, true, "00000201001"},
-      {"300100000201001", TCampoLayout{5, 8}, fabrica, false, "00000201"},
+      {"300100000201001", TCampoCodigoBarras{5, 8}, fabrica, true, "00000201001"},
+      {"300100000201001", TCampoCodigoBarras{5, 8}, fabrica, false, "00000201"},
       // Printed, but the code ends before the factory code: no box number.
-      {"200200000101", TCampoLayout{5, 8}, fabrica, true, ""},
+      {"200200000101", TCampoCodigoBarras{5, 8}, fabrica, true, ""},
       // Printed, with a layout that has no factory code: the plain number.
-      {"200200000101", TCampoLayout{5, 8}, std::nullopt, true, "00000101"},
+      {"200200000101", TCampoCodigoBarras{5, 8}, std::nullopt, true, "00000101"},
       // Positions at and past the end.
-      {"200200000101", TCampoLayout{12, 1}, std::nullopt, false, "1"},
-      {"200200000101", TCampoLayout{12, 2}, std::nullopt, false, ""},
-      {"200200000101", TCampoLayout{13, 1}, std::nullopt, false, ""},
+      {"200200000101", TCampoCodigoBarras{12, 1}, std::nullopt, false, "1"},
+      {"200200000101", TCampoCodigoBarras{12, 2}, std::nullopt, false, ""},
+      {"200200000101", TCampoCodigoBarras{13, 1}, std::nullopt, false, ""},
       // Broken layouts cut nothing.
-      {"200200000101", TCampoLayout{0, 8}, std::nullopt, false, ""},
-      {"200200000101", TCampoLayout{1, 0}, std::nullopt, false, ""},
-      {"200200000101", TCampoLayout{-3, 4}, std::nullopt, false, ""},
+      {"200200000101", TCampoCodigoBarras{0, 8}, std::nullopt, false, ""},
+      {"200200000101", TCampoCodigoBarras{1, 0}, std::nullopt, false, ""},
+      {"200200000101", TCampoCodigoBarras{-3, 4}, std::nullopt, false, ""},
       {"200200000101", std::nullopt, fabrica, true, ""},
   };
   for (const auto& c : casos) {
