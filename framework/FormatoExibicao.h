@@ -10,5 +10,5 @@
 QVariant ValorExibido(const QVariant& valor);
 QString TextoExibido(const QVariant& valor);
 bool EhTipoData(const QMetaType& tipo);
-// An id or a count as the operator reads it in a message: no decimals.
+// A whole number (an id, a count) as text, without decimals.
 QString TextoInteiro(double valor);

@@ -12,9 +12,8 @@ shift || true
 build="$DEBONING_ROOT/build-fuzz"
 export CCACHE_BASEDIR="$DEBONING_ROOT" CCACHE_NOHASHDIR=1
 # Configured every time (quick when nothing changed), so the list of
-# targets below is never older than the tree.
-# Optimised as libFuzzer advises, with line tables only: the sanitizers'
-# reports name file and line, and the instrumented libraries build faster.
+# targets below is never older than the tree. Optimised as libFuzzer
+# advises, with line tables only: enough for the sanitizers' file and line.
 cmake -S "$DEBONING_ROOT" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDEBONING_FUZZ=ON \
   -DDEBONING_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "framework/FormatoExibicao.h"
 #include "host/Log.h"
 #include "host/Query.h"
 #include "labels/PortaImpressora.h"
@@ -184,7 +185,7 @@ std::variant<TCaixaLidaRetorno, QString> TRetornoMateriaPrima::CaixaLida(const Q
   if (q.Value(QStringLiteral("expedido")).toInt() == 1) return kEtiquetaBaixada;
   if (!q.Value(QStringLiteral("ativa")).toBool())
     return QStringLiteral("Atenção! \nA Ordem de Produção %1 Linha: %2 Data: %3\n , não esta ativa no Controle de Produção!")
-        .arg(QString::number(c.idTabelaPcp, 'f', 0), q.Value(QStringLiteral("descricao_linha")).toString(),
+        .arg(TextoInteiro(c.idTabelaPcp), q.Value(QStringLiteral("descricao_linha")).toString(),
              q.Value(QStringLiteral("data_programacao")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
   c.idLoteEntrada = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));
   c.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString().trimmed();
