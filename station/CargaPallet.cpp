@@ -40,11 +40,11 @@ const QString Q_OrdemAlimentador = QStringLiteral(
     " where t.id_ordem_producao = o.id_ordem_producao and upper(b.estacao) = upper(cast(:estacao as varchar))))"
     " order by o.id_ordem_producao limit 1");
 
-TRecusaEtiqueta Recusa(const QString& mensagem, int tamanho) {
+TRecusaEtiqueta RecusaCarga(const QString& mensagem, int tamanho) {
   return {mensagem, tamanho, TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Etiqueta};
 }
 
-TLeituraCarga Recusada(const QString& mensagem, int tamanho) { return {Recusa(mensagem, tamanho), std::nullopt}; }
+TLeituraCarga Recusada(const QString& mensagem, int tamanho) { return {RecusaCarga(mensagem, tamanho), std::nullopt}; }
 
 // The products of the pallet outside the line's yield family, each named once.
 QString ForaDaFamilia(const QVector<TCaixaPallet>& caixas) {
@@ -182,7 +182,7 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
     pesos << Gramas(lote.peso);
   }
   if (carga.tipo == TTipoCarga::PalletTendal && bloqueada) {
-    r.recusa = Recusa(validacao.BloqueioPallet(ids), 20);
+    r.recusa = RecusaCarga(validacao.BloqueioPallet(ids), 20);
     r.caixas.clear();
     return r;
   }
@@ -191,9 +191,9 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
   for (int i = 0; !semPeso && !pesoCarga && i < pesos.size(); ++i)
     if (pesos[i] <= 0) semPeso = i;
   if (divisao.cargaSemPeso) {
-    r.recusa = Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20);
+    r.recusa = RecusaCarga(QStringLiteral("O Peso deve ser maior que zero!"), 20);
   } else if (semPeso) {
-    r.recusa = Recusa(QStringLiteral("A caixa ") + r.caixas.at(*semPeso).numeroCaixa +
+    r.recusa = RecusaCarga(QStringLiteral("A caixa ") + r.caixas.at(*semPeso).numeroCaixa +
                           QStringLiteral(" não tem peso! Nenhuma caixa desta leitura foi gravada."),
                       20);
   }
@@ -230,11 +230,11 @@ TCaixasValidadas TLeituraPallet::ValidaAgrupado(const TCarga& carga, const TEntr
     nenhuma.recusa = std::move(recusa);
     return nenhuma;
   };
-  if (quantidade <= 0) return recusada(Recusa(QStringLiteral("O Peso deve ser maior que zero!"), 20));
+  if (quantidade <= 0) return recusada(RecusaCarga(QStringLiteral("O Peso deve ser maior que zero!"), 20));
   QList<qint64> pesos;
   for (const TCaixaPallet& c : carga.caixas) pesos << Gramas(c.peso);
   const TCorteAgrupado corte = CortaAgrupado(pesos, quantidade);
-  if (corte.insuficiente) return recusada(Recusa(MSG_AGRUPADO_MENOR, 16));
+  if (corte.insuficiente) return recusada(RecusaCarga(MSG_AGRUPADO_MENOR, 16));
   TValidacaoEtiqueta validacao(db_);
   const bool daOrdem = AgrupadaDeOrdem(carga.tipoEtqAgrupada);
   TCaixasValidadas r;
@@ -257,7 +257,7 @@ TCaixasValidadas TLeituraPallet::ValidaAgrupado(const TCarga& carga, const TEntr
     if (daOrdem && c.id_pallet != 0 && (usadoDoPallet[c.id_pallet] += pesos.at(i)) >= Gramas(c.peso_total_pallet))
       r.palletsDesmontar << c.id_pallet;
   }
-  if (bloqueada) return recusada(Recusa(validacao.BloqueioPallet(r.cortadas), 20));
+  if (bloqueada) return recusada(RecusaCarga(validacao.BloqueioPallet(r.cortadas), 20));
   if (corte.inteira) {
     // One box weighs exactly the quantity: it is weighed as it stands.
     r.cortadas.clear();

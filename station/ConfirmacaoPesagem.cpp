@@ -11,6 +11,7 @@
 #include "station/SqlConfirmacaoPesagem.h"
 #include "station/ValidacaoEtiqueta.h"
 #include "traceability/CodigoRastreabilidade.h"
+#include "platform/TDateTime.h"
 
 namespace sql = sql_confirmacao_pesagem;
 
@@ -19,7 +20,7 @@ namespace {
 // FloatToStr with "." as the decimal separator.
 QString Numero(double v) { return QString::number(v, 'g', 15); }
 
-TRecusaConfirmacao Recusa(const QString& mensagem, int fonte = 27) { return TRecusaConfirmacao{mensagem, fonte}; }
+TRecusaConfirmacao RecusaConfirmacao(const QString& mensagem, int fonte = 27) { return TRecusaConfirmacao{mensagem, fonte}; }
 
 TRecusaConfirmacao Formulario(const QString& mensagem, int fonte) { return TRecusaConfirmacao{mensagem, fonte, true}; }
 
@@ -142,25 +143,25 @@ bool TConfirmacaoPesagem::Existe(const QString& sql,
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::Portao(const TEntradaPortao& e) {
   if (!e.idTabelaPcp.isNull() && Le({.tabela = e.idTabelaPcp}).tabelaConcluida)
-    return Recusa(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "));
+    return RecusaConfirmacao(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "));
   const QString etiqueta = e.etiqueta.trimmed();
   if ((etiqueta.isEmpty() || etiqueta == e.etiquetaPadrao) && e.painelEtiquetaVisivel &&
       (e.etiquetaAceitaFoco || !e.leitorTecladoAtivo))
-    return Recusa(QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
+    return RecusaConfirmacao(QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
   if (e.modo == TModoEntrada::LeitorBalanca && !e.etiquetaRastreabilidade && !e.etiquetaProdutoComposto &&
       !e.palletAgrupadoLido && e.utilizaQuebraFrioDesossa == 0)
-    return Recusa(QStringLiteral(
+    return RecusaConfirmacao(QStringLiteral(
         "É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"));
   if (e.etiquetaProdutoComposto && e.modo != TModoEntrada::LeitorBalanca)
-    return Recusa(QStringLiteral(
+    return RecusaConfirmacao(QStringLiteral(
         "É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!"));
-  if (e.codigoProduto.trimmed().isEmpty()) return Recusa(QStringLiteral("É necessário informar o produto!"));
+  if (e.codigoProduto.trimmed().isEmpty()) return RecusaConfirmacao(QStringLiteral("É necessário informar o produto!"));
   if (!e.confirmaHabilitado) {
     TRecusaConfirmacao silenciosa;
     silenciosa.silenciosa = true;
     return silenciosa;
   }
-  if (!e.modo) return Recusa(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
+  if (!e.modo) return RecusaConfirmacao(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
   return std::nullopt;
 }
 
@@ -188,7 +189,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::Restantes(const TEntradaR
   const bool industrializado = e.origem == QLatin1String("I");
   const bool esgotada = industrializado ? e.restantes <= 0 : e.qtdeRestanteProduto < e.quantidade;
   if (esgotada && (e.exigeProdutoMateriaPrimaOp == 1 || e.versaoControleEstoque == 2))
-    return Recusa(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "));
+    return RecusaConfirmacao(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "));
   return std::nullopt;
 }
 
@@ -253,7 +254,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoRecepcao(con
                                                                              const QVariant& idTabelaPcp) {
   const TLeiturasPeca l = Le({.ordem = idOrdemProducao, .tabela = idTabelaPcp, .codigo = codigoProduto});
   if (l.recepcoes.isNull() || l.recebido) return std::nullopt;
-  return Recusa(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + idOrdemProducao.toString() +
+  return RecusaConfirmacao(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + idOrdemProducao.toString() +
                     QStringLiteral(" da Ordem de Produção ") + idTabelaPcp.toString() +
                     QStringLiteral(" está relacionado à recepção [") + l.recepcoes.toString() +
                     QStringLiteral("] e este produto não foi recepcionado!"),
@@ -266,7 +267,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoFamilia(cons
   const TLeiturasPeca l = Le({.tabela = e.idTabelaPcp, .familia = e.idFamilia, .codigo = e.codigoProduto});
   if (!porRendimento && l.sobra) return std::nullopt;
   if (l.daFamilia) return std::nullopt;
-  return Recusa(QStringLiteral("O Produto ") + e.codigoProduto + QStringLiteral(" não pertence à Família ") +
+  return RecusaConfirmacao(QStringLiteral("O Produto ") + e.codigoProduto + QStringLiteral(" não pertence à Família ") +
                 e.descFamilia);
 }
 
@@ -277,7 +278,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaDataAbate(const TEn
   regra.dataAbateMercadoDestino = e.dataAbateMercadoDestino;
   regra.idOrdemProducao = e.idOrdemProducao;
   if (!TValidacaoEtiqueta(db_).exigeDataAbateIgual(regra)) return std::nullopt;
-  return Recusa(QStringLiteral("Data de Abate lido(") + e.dataAbateCaixa->toString(QStringLiteral("dd/MM/yyyy")) +
+  return RecusaConfirmacao(QStringLiteral("Data de Abate lido(") + platform::DataParaTexto(*e.dataAbateCaixa) +
                     QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                 15);
 }
@@ -315,7 +316,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaLoteGancheira(const
     TEntradaLote daPeca = lote;
     daPeca.idEspecieGado = peca.idEspecieGado;
     if (!LotePermitido(daPeca))
-      return Recusa(QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
+      return RecusaConfirmacao(QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
                         Numero(peca.idEspecieGado) +
                         QStringLiteral(" Checar Cadastro de permissões do Lote e Espécies de Gado!!!"),
                     20);
@@ -358,7 +359,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::PassaPortao(const TInstan
   const bool leitor = e.portao.modo == TModoEntrada::Leitor || e.portao.modo == TModoEntrada::LeitorBalanca;
   if (!leitor) return std::nullopt;
   const TVereditoDestino destino = TRequisitosDestino(db_).Valida(e.carcaca);
-  if (!destino.aceito) return Recusa(destino.mensagem, destino.tamanhoFonte);
+  if (!destino.aceito) return RecusaConfirmacao(destino.mensagem, destino.tamanhoFonte);
   // A carcass the label did not name but its box's quartering did: the
   // weighing is recorded against the slaughter record the check went by.
   if (pesagem.idRegistroAbate == 0 && destino.idRegistroAbate != 0) {
@@ -378,10 +379,10 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::RecusaLayouts(const TInst
     destino = e.etiquetaDestino;
     destino->layout = d.layout;
     destino->ativo = d.ativo;
-    if (const auto texto = RecusaLayoutDestino(*destino)) return Recusa(*texto, 15);
+    if (const auto texto = RecusaLayoutDestino(*destino)) return RecusaConfirmacao(*texto, 15);
   }
   if (e.etiquetaLinha)
-    if (const auto texto = RecusaLayoutLinha(*e.etiquetaLinha)) return Recusa(*texto, 15);
+    if (const auto texto = RecusaLayoutLinha(*e.etiquetaLinha)) return RecusaConfirmacao(*texto, 15);
   return std::nullopt;
 }
 
@@ -483,7 +484,7 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TPesagemConfir
   if (g.recusa) {
     // A box of a load consumed by another station meanwhile refuses the load as a whole.
     const bool cargaConsumida = !p.carga.isEmpty() && g.recusa->situacao == QLatin1String("CONSUMIDA");
-    r.recusa = cargaConsumida ? Recusa(MSG_PALLET_CONSUMIDO, 20) : Recusa(g.recusa->mensagem, g.recusa->tamanhoFonte);
+    r.recusa = cargaConsumida ? RecusaConfirmacao(MSG_PALLET_CONSUMIDO, 20) : RecusaConfirmacao(g.recusa->mensagem, g.recusa->tamanhoFonte);
     r.foco = g.recusa->foco;
     r.desligaPesando = esgotada;
   }
@@ -497,7 +498,7 @@ TResultadoConfirmacao TConfirmacaoPesagem::ConfirmaCarga(const TInstantaneoConfi
   if ((r.recusa = RecusaLayouts(e, destino))) return r;
   if (validadeLeitura_ && (r.recusa = validadeLeitura_(e))) return r;
   if (e.pesagem.carga.isEmpty()) {
-    r.recusa = Recusa(QStringLiteral("Pallet não Encontrado!"), 20);
+    r.recusa = RecusaConfirmacao(QStringLiteral("Pallet não Encontrado!"), 20);
     return r;
   }
   // The limits are asked of every box before the transaction opens: no

@@ -63,7 +63,7 @@ const QString Q_EtiquetaGancheira = QStringLiteral(
     " where g.id_gancheira = cast(:etiqueta_gancheira as numeric)"
     " group by g.id_gancheira, p.codigo_produto, p.descricao, g.data_criacao, g.usuario_criacao");
 
-const QString Q_VerificaQuarteioAutomatico = QStringLiteral(
+const QString Q_VerificaQuarteioAutomaticoEstorno = QStringLiteral(
     "select /*Q_VerificaQuarteioAutomatico*/"
     " terva_pcp.pkg_regra_quarteio_automatico__produto_quarteio_automatico(p.sequencial_produto) as quarteio_automatico"
     " from terva_ven.produto p"
@@ -259,7 +259,7 @@ std::optional<TDetalheGancheira> TEstornoPesagem::EtiquetaGancheira(const QStrin
 
 bool TEstornoPesagem::ProdutoQuarteioAutomatico(const QString& codigoProduto) {
   if (codigoProduto.trimmed().isEmpty()) return false;
-  TQuery q(Q_VerificaQuarteioAutomatico, db_);
+  TQuery q(Q_VerificaQuarteioAutomaticoEstorno, db_);
   q.Bind(QStringLiteral("codigo_produto"), codigoProduto.trimmed());
   return q.Open() && q.Value(0).toInt() == 1;
 }

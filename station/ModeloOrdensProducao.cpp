@@ -10,6 +10,7 @@
 #include "framework/ErroNaoTratado.h"
 #include "framework/TDataSet.h"
 #include "station/RegrasEntradaProducao.h"
+#include "platform/TDateTime.h"
 
 namespace {
 // Internal id of a group row; order rows under a group carry group + 1.
@@ -150,8 +151,8 @@ QVariant TModeloOrdensProducao::data(const QModelIndex& indice, int papel) const
     case Qt::DisplayRole: {
       const QVariant v = Valor(linha, indice.column());
       if (coluna.numero) return FormataNumero(v);
-      if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-      if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+      if (v.typeId() == QMetaType::QDateTime) return platform::DataParaTexto(v.toDateTime().date());
+      if (v.typeId() == QMetaType::QDate) return platform::DataParaTexto(v.toDate());
       if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'f', 0);
       return v.toString();
     }

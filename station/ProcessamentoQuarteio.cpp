@@ -2,6 +2,7 @@
 
 #include "framework/FormatoExibicao.h"
 #include "station/RequisitosDestino.h"
+#include "platform/TDateTime.h"
 
 namespace {
 
@@ -58,7 +59,6 @@ const QString MSG_NAO_LOCALIZADA = QStringLiteral("Etiqueta não localizada no e
 const QString MSG_JA_FOI_LIDA = QStringLiteral("A Etiqueta já foi lida!");
 const QString MSG_JA_LIDA = QStringLiteral("Etiqueta já Lida!");
 
-QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ std::optional<TRecusaEtiqueta> TProcessamentoQuarteio::localizarOrdemPorLoteAbat
   if (q.loteAbateEtiqueta == 0 || !validacao_.exigeDataAbateIgual(e)) return std::nullopt;
   const std::optional<QDate> dataRegistro = dataAbateRegistro(idRegistroAbate);
   if (e.dataAbateOrdem != dataRegistro)
-    return TRecusaEtiqueta{QStringLiteral("Data de Abate lido(") + (dataRegistro ? Data(*dataRegistro) : QString()) +
+    return TRecusaEtiqueta{QStringLiteral("Data de Abate lido(") + (dataRegistro ? platform::DataParaTexto(*dataRegistro) : QString()) +
                                QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                            15, TFormaRecusa::Painel};
   TQuery lote(Q_LoteAbateRegistro, db_);
@@ -307,8 +307,8 @@ bool TProcessamentoQuarteio::ValidaPeca(const TEntradaQuarteio& q, const TCodigo
     return Recusa(q, v, {QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 20,
                          TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Nenhum});
   if (e.dataAbateOrdem && quarto.dataAbate && *e.dataAbateOrdem != *quarto.dataAbate)
-    return Recusa(q, v, {QStringLiteral("Operação não permitida!\nEsta etiqueta pertence ao abate de \"") + Data(*quarto.dataAbate) +
-                             QStringLiteral("\", diferente da data de abate informada no lote \"") + Data(*e.dataAbateOrdem) +
+    return Recusa(q, v, {QStringLiteral("Operação não permitida!\nEsta etiqueta pertence ao abate de \"") + platform::DataParaTexto(*quarto.dataAbate) +
+                             QStringLiteral("\", diferente da data de abate informada no lote \"") + platform::DataParaTexto(*e.dataAbateOrdem) +
                              QStringLiteral("\"!"),
                          20});
 

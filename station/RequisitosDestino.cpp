@@ -1,4 +1,5 @@
 #include "station/RequisitosDestino.h"
+#include "platform/TDateTime.h"
 
 #include <QRegularExpression>
 #include <QtMath>
@@ -35,7 +36,7 @@ const QString Q_LoteEntrada = QStringLiteral(R"(SELECT /*PRG #4902*/ l.numero_ca
   LEFT JOIN terva_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
  WHERE l.id_lote_entrada = :ID_LOTE_ENTRADA)");
 
-const QString Q_RegistroAbate = QStringLiteral(R"(SELECT /*PRG #4903*/ r.id_registro_abate, r.id_carcaca_pesagem,
+const QString Q_RegistroAbateDestino = QStringLiteral(R"(SELECT /*PRG #4903*/ r.id_registro_abate, r.id_carcaca_pesagem,
        r.id_lote_abate, r.data_abate, la.numero_lote, r.sequencia, i.meses_inicio idade_minima, i.meses_fim idade_maxima,
        r.classificacao_chile_a, r.classificacao_chile_b,
        coalesce(l.procedencia, CASE WHEN :BANDA = 'B' THEN r.procedencia_final_b ELSE r.procedencia_final END,
@@ -109,9 +110,8 @@ std::optional<double> Opcional(const QVariant& v) {
   return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 QString Texto(std::optional<double> v) { return v ? QString::number(*v) : QString(); }
-QString Data(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-TVereditoDestino Recusa(TVereditoDestino v, QString mensagem, int fonte, bool som = false) {
+TVereditoDestino RecusaDestino(TVereditoDestino v, QString mensagem, int fonte, bool som = false) {
   v.aceito = false;
   v.mensagem = std::move(mensagem);
   v.tamanhoFonte = fonte;
@@ -182,14 +182,14 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
       v.idCarcacaPesagem = caixa.Value(QStringLiteral("id_carcaca_pesagem")).toDouble();
     }
     if (v.idRegistroAbate == 0)
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
                                    "necessários para validação de exigências do destino informado nos Itens da Ordem de "
                                    "Venda desta O.P. !\rEsta etiqueta não pode ser lida nesta O.P.!"),
                     16, true);
   }
 
-  TQuery registro(Q_RegistroAbate, db_);
+  TQuery registro(Q_RegistroAbateDestino, db_);
   const bool temRegistro = registro.Bind(QStringLiteral("ID_REGISTRO_ABATE"), v.idRegistroAbate)
                                .Bind(QStringLiteral("ID_CARCACA_PESAGEM"), v.idCarcacaPesagem)
                                .Bind(QStringLiteral("ID_LOTE_ENTRADA"), c.idLoteEntrada)
@@ -204,7 +204,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
         .Open();
     const QString mercado = lote.Value(0).toString();
     if (!mercado.isEmpty())
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o "
                                    "Mercado de Destino ") + mercado + QLatin1Char('!'),
                     18);
@@ -217,7 +217,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
     while (origens.Next()) {
       algumaOrigem = true;
       if (origens.Value(QStringLiteral("permitir")).toInt() == 0 && c.habilitadoUE)
-        return Recusa(v,
+        return RecusaDestino(v,
                       QStringLiteral("O Mercado Destino ") + kAspas + origens.Value(QStringLiteral("sigla")).toString() +
                           kAspas + QStringLiteral(" - ") + origens.Value(QStringLiteral("descricao")).toString() +
                           QStringLiteral(" da O.V. não permite carcaças habilitada para ") + kAspas +
@@ -231,7 +231,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
                 .toString();
         if (!ClassificacoesPermitidas(origens.Value(QStringLiteral("classificacoes_permitidas")).toString())
                  .contains(classificacao))
-          return Recusa(v,
+          return RecusaDestino(v,
                         QStringLiteral("O Mercado Destino ") + kAspas + origens.Value(QStringLiteral("descricao")).toString() +
                             kAspas + QStringLiteral(" da O.V. não permite a Classificação Chile ") + kAspas +
                             classificacao + kAspas,
@@ -239,7 +239,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
       }
     }
     if (!algumaOrigem && c.habilitadoUE)
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
                                    "Ordem de Produção.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
                                    "permitidas!!!"),
@@ -248,16 +248,16 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
 
   if (d.dataAbate) {
     if (!c.dataAbateOrdem)
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
                                    "na Aba \"Lote Matéria-Prima\"."),
                     20);
     const QVariant dataCarcaca = temRegistro ? registro.Value(QStringLiteral("data_abate")) : QVariant();
     if (dataCarcaca.isNull() || dataCarcaca.toDate() != *c.dataAbateOrdem)
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("A data de abate da ordem de produção (") +
-                        c.dataAbateOrdem->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(") ") +
-                        QStringLiteral("não é a mesma do abate da carcaça (") + Data(dataCarcaca) + QStringLiteral("). ") +
+                        platform::DataParaTexto(*c.dataAbateOrdem) + QStringLiteral(") ") +
+                        QStringLiteral("não é a mesma do abate da carcaça (") + platform::DataParaTexto(dataCarcaca.toDate()) + QStringLiteral("). ") +
                         QLatin1Char('\r') +
                         QStringLiteral("E o destino informado na Ordem de Venda exige que essas datas sejam iguais.!"),
                     20);
@@ -267,9 +267,9 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
     TQuery ph(Q_VerificaPH, db_);
     ph.Bind(QStringLiteral("ID_REGISTRO_ABATE"), idRegistro).Bind(QStringLiteral("BANDA"), banda).Exec();
     if (!ph.Next())
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("PH não informado para esta Carcaça!\rData Abate: ") +
-                        (temRegistro ? Data(registro.Value(QStringLiteral("data_abate"))) : QString()) +
+                        (temRegistro ? platform::DataParaTexto(registro.Value(QStringLiteral("data_abate")).toDate()) : QString()) +
                         QLatin1Char('\r') + QStringLiteral("Sequência: ") +
                         (temRegistro ? registro.Value(QStringLiteral("sequencia")).toString() : QString()),
                     22);
@@ -286,19 +286,19 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
         const qint64 centesimos = qRound64(valor.toDouble() * 100);
         if (valor.isNull() || (minimo && centesimos < qRound64(*minimo * 100)) ||
             (maximo && centesimos > qRound64(*maximo * 100)))
-          return Recusa(v,
+          return RecusaDestino(v,
                         QStringLiteral("Esta carcaça não está classificada por PH!\rPH Carcaça = ") + valor.toString() +
                             QLatin1Char('\r') + QStringLiteral("PH Mercado Destino = ") + Texto(minimo) +
                             QStringLiteral(" a ") + Texto(maximo),
                         22);
       } while (ph.Next());
     } else if (d.ph && d.modeloRastreabilidade >= 2 && resultado != QLatin1String("EX")) {
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. \rE o "
                                    "destino informado na Ordem de Venda exige que o PH seja verificado.!!"),
                     20);
     } else if (d.ph && d.modeloRastreabilidade == 1 && resultado == QLatin1String("NE")) {
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
                                    "Exportável na Digitação de PH. \rE o destino informado na Ordem de Venda exige que o "
                                    "PH seja verificado.!!"),
@@ -306,12 +306,12 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
     }
     if (d.tempoMaturacao) {
       if (!maturado)
-        return Recusa(v,
+        return RecusaDestino(v,
                       QStringLiteral("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de "
                                      "PH!!"),
                       22);
       if (horas < d.qtdeTempoMaturacao)
-        return Recusa(v,
+        return RecusaDestino(v,
                       QStringLiteral("A quantidade de tempo de maturação - ") + QString::number(d.qtdeTempoMaturacao) +
                           QStringLiteral(" hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (") +
                           camara + QStringLiteral(") - ") + QString::number(qFloor(horas)) + QStringLiteral(" hora(s) -. ") +
@@ -334,7 +334,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
       motivos << anomalias.Value(QStringLiteral("motivo_desclassificacao")).toString();
     }
     if (!motivos.isEmpty())
-      return Recusa(v,
+      return RecusaDestino(v,
                     QStringLiteral("Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino ") +
                         mercado + QLatin1Char('\r') + QStringLiteral("Motivo(s) :") + motivos.join(QStringLiteral(" , ")),
                     18);
@@ -342,7 +342,7 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
 
   if (d.exigenciaCronologia &&
       (c.minimoMesesCronologia < d.mesMininoCronologia || c.maximoMesesCronologia > d.mesMaximoCronologia))
-    return Recusa(v,
+    return RecusaDestino(v,
                   QStringLiteral("Esta carcaça possui uma cronologia(") + QString::number(c.minimoMesesCronologia) +
                       QStringLiteral(" - ") + QString::number(c.maximoMesesCronologia) +
                       QStringLiteral(") não válida para o Destino da Ordem de Venda ") +

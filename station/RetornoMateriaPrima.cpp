@@ -9,6 +9,7 @@
 #include "labels/PortaImpressora.h"
 #include "labels/SaidaImpressora.h"
 #include "labels/TextoLayout.h"
+#include "platform/TDateTime.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ std::variant<TCaixaLidaRetorno, QString> TRetornoMateriaPrima::CaixaLida(const Q
   if (!q.Value(QStringLiteral("ativa")).toBool())
     return QStringLiteral("Atenção! \nA Ordem de Produção %1 Linha: %2 Data: %3\n , não esta ativa no Controle de Produção!")
         .arg(TextoInteiro(c.idTabelaPcp), q.Value(QStringLiteral("descricao_linha")).toString(),
-             q.Value(QStringLiteral("data_programacao")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+             platform::DataParaTexto(q.Value(QStringLiteral("data_programacao")).toDate()));
   c.idLoteEntrada = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));
   c.numeroCaixa = q.Value(QStringLiteral("numero_caixa")).toString().trimmed();
   c.sequencialProduto = NumeroOuZero(q.Value(QStringLiteral("sequencial_produto")));

@@ -231,7 +231,7 @@ TQuery& BindProduto(TQuery& q, const TEntradaProduto& e) {
 }
 
 // Steps shared by both refusals: the label field cleared for the next read.
-void Recusa(TResultadoProduto& r, const QString& mensagem, int fonte) {
+void RecusaProduto(TResultadoProduto& r, const QString& mensagem, int fonte) {
   r.recusa = {mensagem, fonte};
   r.v_erro = true;
   r.AtualizaGrids = false;
@@ -288,7 +288,7 @@ TResultadoProduto TSelecaoProduto::Edit3Exit(const TEntradaProduto& e) const {
     TQuery algum(QStringLiteral("SELECT 1 FROM (") + statement + QStringLiteral(") X LIMIT 1"), db_);
     BindProduto(algum, e);
     if (algum.Open()) {
-      Recusa(r, QStringLiteral("O Produto ") + codigo + QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") +
+      RecusaProduto(r, QStringLiteral("O Produto ") + codigo + QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") +
                     tabela + QStringLiteral("! Verifique!"),
              20);
       r.limpaEtiqueta = true;
@@ -300,7 +300,7 @@ TResultadoProduto TSelecaoProduto::Edit3Exit(const TEntradaProduto& e) const {
     }
     r.F1Habilitado = false;
     if (e.regra.versaoControleEstoque == 2 && !e.erroUSB) {
-      Recusa(r, QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabela +
+      RecusaProduto(r, QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabela +
                     QStringLiteral("! Verifique!"),
              20);
       r.limpaEtiqueta = true;
@@ -309,7 +309,7 @@ TResultadoProduto TSelecaoProduto::Edit3Exit(const TEntradaProduto& e) const {
       return r;
     }
     if (e.regra.versaoControleEstoque == 1) {
-      Recusa(r, QStringLiteral("Este Produto não pertence à Família ") + e.DESC_FAMILIA +
+      RecusaProduto(r, QStringLiteral("Este Produto não pertence à Família ") + e.DESC_FAMILIA +
                     QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
              20);
       r.focaEdit3 = true;

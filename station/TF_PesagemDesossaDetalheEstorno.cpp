@@ -27,6 +27,7 @@
 #include "scale/U_RotinaBalanca.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "traceability/ConsultasEtiqueta.h"
+#include "platform/TDateTime.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ void TF_PesagemDesossaDetalheEstorno::ProcessaCaixaOuQuarto(QChar tipo, const QS
   const TEtiqueta& e = tela_.Etiqueta;
   lblProduto->setText(e.codigoProduto + QStringLiteral(" - ") + e.descricaoProduto);
   lblLote->setText(e.numeroLote);
-  lblDataProducao->setText(e.dataProducao.toString(QStringLiteral("dd/MM/yyyy")));
+  lblDataProducao->setText(platform::DataParaTexto(e.dataProducao));
   lblQuantidade->setText(Quantidade(e.quantidade));
   lblNumeroSerie->setText(e.numeroCaixa);
   lblPesoBruto->setText(Peso(e.pesoBruto));
@@ -313,7 +314,7 @@ void TF_PesagemDesossaDetalheEstorno::ProcessaGancheira(const QString& codigo) {
   const auto g = estorno_.EtiquetaGancheira(IdGancheiraDoCodigo(codigo));
   if (!g) return Recusa(kEtiquetaNaoEncontrada);
   lblProduto->setText(g->codigoProduto + QStringLiteral(" - ") + g->descricaoProduto);
-  lblDataProducao->setText(g->dataCriacao.toString(QStringLiteral("dd/MM/yyyy")));
+  lblDataProducao->setText(platform::DataParaTexto(g->dataCriacao.date()));
   lblQuantidade->setText(Quantidade(g->quantidade));
   lblPesoBruto->setText(Peso(g->pesoBruto));
   lblTara->setText(Peso(g->taraTotal));

@@ -22,10 +22,10 @@
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
 #include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
+#include "platform/TDateTime.h"
 
 namespace {
 QString Quilos(double v) { return QString::number(v, 'f', 3); }
-QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 // The wait of a PRT1 scale after each confirmation before F5 may ask again.
 constexpr int kEsperaPrt1Ms = 3000;
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
@@ -210,7 +210,7 @@ void TF_PesagemDesossaRetorno::Atualiza_Grids() {
   grdRetornos->setRowCount(int(retornos_.size()));
   for (int i = 0; i < retornos_.size(); ++i) {
     const TRetornoRegistrado& r = retornos_[i];
-    const QStringList valores{r.numeroCaixa, r.descricaoProduto, Data(r.dataProducao), Data(r.dataValidade),
+    const QStringList valores{r.numeroCaixa, r.descricaoProduto, platform::DataParaTexto(r.dataProducao), platform::DataParaTexto(r.dataValidade),
                               TextoPeso(r.peso), QString::number(r.pecas, 'f', 0)};
     for (int c = 0; c < valores.size(); ++c) grdRetornos->setItem(i, c, new QTableWidgetItem(valores[c]));
   }
@@ -364,8 +364,8 @@ void TF_PesagemDesossaRetorno::ValidarEtiquetaLida(const QString& codigo) {
   }
   caixa_ = std::get<TCaixaLidaRetorno>(lida);
   edtManualID->setText(caixa_->numeroCaixa);
-  lblDataProducao->setText(Data(caixa_->dataProducao));
-  lblDataValidade->setText(Data(caixa_->dataValidade));
+  lblDataProducao->setText(platform::DataParaTexto(caixa_->dataProducao));
+  lblDataValidade->setText(platform::DataParaTexto(caixa_->dataValidade));
   lblPesoEtiqueta->setText(TextoPeso(caixa_->pesoDesossa));
   ciclo.captura.Pesando = true;
 }

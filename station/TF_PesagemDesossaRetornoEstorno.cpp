@@ -13,6 +13,7 @@
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
+#include "platform/TDateTime.h"
 
 TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& tela,
                                                                  double idOrdemProducao)
@@ -117,8 +118,8 @@ void TF_PesagemDesossaRetornoEstorno::Mostra(const std::optional<TRetornoRegistr
   atual_ = r;
   SpeedButton2->setEnabled(r.has_value());
   lblProduto->setText(r ? r->descricaoProduto : QString());
-  lblDataProducao->setText(r ? r->dataProducao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-  lblDataValidade->setText(r ? r->dataValidade.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+  lblDataProducao->setText(r ? platform::DataParaTexto(r->dataProducao) : QString());
+  lblDataValidade->setText(r ? platform::DataParaTexto(r->dataValidade) : QString());
   lblPecas->setText(r ? QString::number(r->pecas, 'f', 0) : QString());
   lblPeso->setText(r ? TextoPeso(r->peso) : QString());
 }

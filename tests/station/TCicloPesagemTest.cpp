@@ -209,7 +209,7 @@ TEST(TCicloPesagem, Prt1ConfirmsTheAnsweredWeight) {
 
 namespace {
 
-TLeituraBalanca Quadro(qint64 em, double peso, bool estavel = true) {
+TLeituraBalanca Leitura(qint64 em, double peso, bool estavel = true) {
   TLeituraBalanca l;
   l.RecebidaEm = em;
   l.Peso = peso;
@@ -219,7 +219,7 @@ TLeituraBalanca Quadro(qint64 em, double peso, bool estavel = true) {
 }
 // The indicator's error display: the parser kept the last weight.
 TLeituraBalanca Ilegivel(qint64 em, double pesoMantido) {
-  TLeituraBalanca l = Quadro(em, pesoMantido);
+  TLeituraBalanca l = Leitura(em, pesoMantido);
   l.PesoLido = false;
   return l;
 }
@@ -246,18 +246,18 @@ struct CasoFrescor {
 
 TEST(TCicloPesagemFrescor, StateAndFreshnessFollowTheLastReadableFrame) {
   const CasoFrescor casos[] = {
-      {"stable, within the bound", {Quadro(0, 12.5)}, 1000, TEstadoBalanca::Comunicando, true},
-      {"stable, past the bound", {Quadro(0, 12.5)}, 1001, TEstadoBalanca::SemComunicacao, false},
-      {"moving is live but not recordable", {Quadro(0, 12.5), Quadro(500, 12.7, false)}, 600,
+      {"stable, within the bound", {Leitura(0, 12.5)}, 1000, TEstadoBalanca::Comunicando, true},
+      {"stable, past the bound", {Leitura(0, 12.5)}, 1001, TEstadoBalanca::SemComunicacao, false},
+      {"moving is live but not recordable", {Leitura(0, 12.5), Leitura(500, 12.7, false)}, 600,
        TEstadoBalanca::Comunicando, false},
-      {"an unreadable frame does not renew the age", {Quadro(0, 12.5), Ilegivel(900, 12.5)}, 1001,
+      {"an unreadable frame does not renew the age", {Leitura(0, 12.5), Ilegivel(900, 12.5)}, 1001,
        TEstadoBalanca::SemComunicacao, false},
-      {"one unreadable frame keeps the weight", {Quadro(0, 12.5), Ilegivel(300, 12.5)}, 400,
+      {"one unreadable frame keeps the weight", {Leitura(0, 12.5), Ilegivel(300, 12.5)}, 400,
        TEstadoBalanca::Comunicando, true},
       {"a run of unreadable frames is the scale's error",
-       {Quadro(0, 12.5), Ilegivel(100, 12.5), Ilegivel(200, 12.5), Ilegivel(300, 12.5)}, 400, TEstadoBalanca::Erro,
+       {Leitura(0, 12.5), Ilegivel(100, 12.5), Ilegivel(200, 12.5), Ilegivel(300, 12.5)}, 400, TEstadoBalanca::Erro,
        false},
-      {"a readable frame ends the error", {Ilegivel(100, 0), Ilegivel(200, 0), Ilegivel(300, 0), Quadro(400, 9)}, 500,
+      {"a readable frame ends the error", {Ilegivel(100, 0), Ilegivel(200, 0), Ilegivel(300, 0), Leitura(400, 9)}, 500,
        TEstadoBalanca::Comunicando, true},
       {"a fixed frame the routine refuses is no reading", {Fixo(0, true, true), Fixo(900, false, false)}, 1001,
        TEstadoBalanca::SemComunicacao, false},
@@ -281,8 +281,8 @@ TEST(TCicloPesagemFrescor, ASilentScaleLosesItsSteadyWeightAndOnlyAFreshReadingF
   EXPECT_EQ(ciclo.Estado(400), TEstadoBalanca::Aguardando);
   EXPECT_EQ(ciclo.Estado(501), TEstadoBalanca::SemComunicacao) << "a scale never heard from is silent";
   ciclo.Abre();
-  ciclo.Recebe(Quadro(600, 0.2, false), {});  // emptied: the next piece is new
-  const TResultadoLeitura pronta = ciclo.Recebe(Quadro(700, 14.8), {});
+  ciclo.Recebe(Leitura(600, 0.2, false), {});  // emptied: the next piece is new
+  const TResultadoLeitura pronta = ciclo.Recebe(Leitura(700, 14.8), {});
   ASSERT_TRUE(pronta.ConfirmaHabilitado);
   EXPECT_FALSE(ciclo.EsqueceSeSilenciosa(1200));
   EXPECT_TRUE(ciclo.EsqueceSeSilenciosa(1201));
@@ -290,7 +290,7 @@ TEST(TCicloPesagemFrescor, ASilentScaleLosesItsSteadyWeightAndOnlyAFreshReadingF
   EXPECT_EQ(ciclo.captura.Peso_Gravar, 0);
   EXPECT_FALSE(ciclo.EsqueceSeSilenciosa(1300)) << "forgotten once";
   // Back with the same piece, which was never confirmed: a fresh frame frees it.
-  const TResultadoLeitura volta = ciclo.Recebe(Quadro(5000, 14.8), {});
+  const TResultadoLeitura volta = ciclo.Recebe(Leitura(5000, 14.8), {});
   EXPECT_TRUE(volta.Liberada);
   EXPECT_TRUE(ciclo.PesoFresco(5000));
   EXPECT_DOUBLE_EQ(ciclo.captura.Peso_Gravar, 14.8);
@@ -299,8 +299,8 @@ TEST(TCicloPesagemFrescor, ASilentScaleLosesItsSteadyWeightAndOnlyAFreshReadingF
 TEST(TCicloPesagemFrescor, AnUnreadableFrameTakesF5AwayButKeepsWhatIsShown) {
   TCicloPesagem ciclo;
   ciclo.Abre();
-  ciclo.Recebe(Quadro(0, 0.2, false), {});
-  ASSERT_TRUE(ciclo.Recebe(Quadro(100, 12.345), {}).ConfirmaHabilitado);
+  ciclo.Recebe(Leitura(0, 0.2, false), {});
+  ASSERT_TRUE(ciclo.Recebe(Leitura(100, 12.345), {}).ConfirmaHabilitado);
   const TResultadoLeitura r = ciclo.Recebe(Ilegivel(200, 12.345), {});
   EXPECT_FALSE(r.Mostra);
   EXPECT_FALSE(r.ConfirmaHabilitado);
