@@ -18,7 +18,7 @@ namespace sql = sql_confirmacao_pesagem;
 namespace {
 
 // FloatToStr with "." as the decimal separator.
-QString Numero(double v) { return QString::number(v, 'g', 15); }
+QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
 TRecusaConfirmacao RecusaConfirmacao(const QString& mensagem, int fonte = 27) { return TRecusaConfirmacao{mensagem, fonte}; }
 
@@ -226,17 +226,17 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::AvaliaPeso(TModoEntrada m
   const QString texto = QLocale(QLocale::English, QLocale::UnitedStates).toString(pesoPorPeca, 'f', 2);
   if (abaixo)
     return Formulario(QStringLiteral("Peso Inválido !!! ") + texto + QStringLiteral(" abaixo do peso mínimo ") +
-                          Numero(limites.minimo),
+                          TextoNumero(limites.minimo),
                       16);
   return Formulario(QStringLiteral("Peso Inválido !!! ") + texto + QStringLiteral(" acima do peso máximo ") +
-                        Numero(limites.maximo),
+                        TextoNumero(limites.maximo),
                     16);
 }
 
 QString TConfirmacaoPesagem::Mensagem(double idPesagem, double numeroCarcaca, double pesoPorPeca, bool pesoInvalido) {
   const QString inicio = pesoInvalido ? QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") : QStringLiteral(" ID_PESAGEM: ");
-  return (inicio + Numero(idPesagem) + QStringLiteral(" NÚMERO: ") + Numero(numeroCarcaca) + QStringLiteral(" PESO: ") +
-          Numero(pesoPorPeca) + QLatin1Char(' '))
+  return (inicio + TextoNumero(idPesagem) + QStringLiteral(" NÚMERO: ") + TextoNumero(numeroCarcaca) + QStringLiteral(" PESO: ") +
+          TextoNumero(pesoPorPeca) + QLatin1Char(' '))
       .left(250);
 }
 
@@ -317,7 +317,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaLoteGancheira(const
     daPeca.idEspecieGado = peca.idEspecieGado;
     if (!LotePermitido(daPeca))
       return RecusaConfirmacao(QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
-                        Numero(peca.idEspecieGado) +
+                        TextoNumero(peca.idEspecieGado) +
                         QStringLiteral(" Checar Cadastro de permissões do Lote e Espécies de Gado!!!"),
                     20);
   }

@@ -43,7 +43,7 @@ void PreencheCombo(QComboBox* combo, TDataSet* lista, const QString& chave, cons
   combo->setCurrentIndex(lista->Linhas() > 0 ? 0 : -1);
 }
 
-QVariant Numero(const QVariant& v) { return v.isNull() ? NuloNumero() : v; }
+QVariant NumeroOuNulo(const QVariant& v) { return v.isNull() ? NuloNumero() : v; }
 
 }  // namespace
 
@@ -110,8 +110,8 @@ void TF_PesagemDesossaDetalhe::AbreOrdens() {
 
 void TF_PesagemDesossaDetalhe::AbreListasSelecao() {
   Q_Especie->Bind(QStringLiteral("usuario"), Usuario_conectado)
-      .Bind(QStringLiteral("codigo_empresa"), Numero(Empresa()))
-      .Bind(QStringLiteral("familia"), Numero(Ordem("ID_FAMILIA")))
+      .Bind(QStringLiteral("codigo_empresa"), NumeroOuNulo(Empresa()))
+      .Bind(QStringLiteral("familia"), NumeroOuNulo(Ordem("ID_FAMILIA")))
       .Bind(QStringLiteral("ORIGEM"), Ordem("ORIGEM").toString());
   const std::tuple<QComboBox*, TDataSet*, QString> classificacao[] = {
       {DBLookupComboBox1, Q_Especie, QStringLiteral("ID_ESPECIE_GADO")},
@@ -290,10 +290,10 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click() {
   const TEntradaProduto e = EntradaProduto();
   TF_PesquisaGlobal5 pesquisa(this);
   const QVariant escolhido = pesquisa.Open(sqlBuscaProduto(e.regra, true), 1, 2, 3, pgWordSearch, {},
-                                           {{QStringLiteral("ID_TABELA_PCP"), Numero(e.ID_TABELA_PCP)},
-                                            {QStringLiteral("SEQUENCIAL_PRODUTO_OP"), Numero(e.SEQUENCIAL_PRODUTO_OP)},
-                                            {QStringLiteral("ID_FAMILIA"), Numero(e.ID_FAMILIA)},
-                                            {QStringLiteral("CODIGO_EMPRESA"), Numero(e.codigo_empresa)}});
+                                           {{QStringLiteral("ID_TABELA_PCP"), NumeroOuNulo(e.ID_TABELA_PCP)},
+                                            {QStringLiteral("SEQUENCIAL_PRODUTO_OP"), NumeroOuNulo(e.SEQUENCIAL_PRODUTO_OP)},
+                                            {QStringLiteral("ID_FAMILIA"), NumeroOuNulo(e.ID_FAMILIA)},
+                                            {QStringLiteral("CODIGO_EMPRESA"), NumeroOuNulo(e.codigo_empresa)}});
   if (!escolhido.isNull()) Edit3->setText(escolhido.toString());
   const QString codigo = Edit3->text().trimmed();
   if (codigo.isEmpty() || codigo == QLatin1String("0")) return;
@@ -327,11 +327,11 @@ void TF_PesagemDesossaDetalhe::SpeedButton12Click() {
   TF_PesquisaGlobal5 pesquisa(this);
   const QVariant escolhido =
       pesquisa.Open(sql_selecao::PesquisaLote, 1, 2, 1, pgWordSearch, {},
-                    {{QStringLiteral("codigo_empresa"), Numero(Empresa())},
+                    {{QStringLiteral("codigo_empresa"), NumeroOuNulo(Empresa())},
                      {QStringLiteral("usuario"), Usuario_conectado},
-                     {QStringLiteral("id_especie_gado"), Numero(DBLookupComboBox1->currentData())},
+                     {QStringLiteral("id_especie_gado"), NumeroOuNulo(DBLookupComboBox1->currentData())},
                      {QStringLiteral("id_parametro_lote"), 0},
-                     {QStringLiteral("id_familia"), Numero(Ordem("ID_FAMILIA"))}});
+                     {QStringLiteral("id_familia"), NumeroOuNulo(Ordem("ID_FAMILIA"))}});
   if (escolhido.isNull()) return;
   Edit4->setText(escolhido.toString());
   Edit4Exit();

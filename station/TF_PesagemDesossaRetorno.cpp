@@ -25,7 +25,7 @@
 #include "platform/TDateTime.h"
 
 namespace {
-QString Quilos(double v) { return QString::number(v, 'f', 3); }
+QString TextoQuilos(double v) { return QString::number(v, 'f', 3); }
 // The wait of a PRT1 scale after each confirmation before F5 may ask again.
 constexpr int kEsperaPrt1Ms = 3000;
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
@@ -107,7 +107,7 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   edtPecas->setRange(1, 9999);
   grade->addWidget(edtPecas, 5, 3);
   grade->addWidget(rotulo({}, QStringLiteral("Tara <F8>:")), 6, 0);
-  edtTara = new QLineEdit(Quilos(contexto_.tara), Corpo());
+  edtTara = new QLineEdit(TextoQuilos(contexto_.tara), Corpo());
   edtTara->setObjectName(QStringLiteral("edtTara"));
   grade->addWidget(edtTara, 6, 1);
   btnConfirma = new QToolButton(Corpo());
@@ -195,7 +195,7 @@ void TF_PesagemDesossaRetorno::ReiniciarTela() {
   if (ciclo.chaves.Prt1) esperaPrt1_.start();
   HabilitaConfirma();
   txtPesoBruto->setText(QStringLiteral("0.000"));
-  txtTara->setText(Quilos(-Taras().Total()));
+  txtTara->setText(TextoQuilos(-Taras().Total()));
   txtPesoLiquido->setText(QStringLiteral("0.000"));
   lblMensagem->clear();
   edtManualID->setFocus();
@@ -379,9 +379,9 @@ void TF_PesagemDesossaRetorno::Recebe(const TLeituraBalanca& leitura) {
 
 void TF_PesagemDesossaRetorno::Pinta(const TResultadoLeitura& r) {
   if (!r.Mostra) return;
-  txtPesoBruto->setText(Quilos(r.Bruto));
-  txtTara->setText(Quilos(-Taras().Total()));
-  txtPesoLiquido->setText(Quilos(r.Liquido));
+  txtPesoBruto->setText(TextoQuilos(r.Bruto));
+  txtTara->setText(TextoQuilos(-Taras().Total()));
+  txtPesoLiquido->setText(TextoQuilos(r.Liquido));
   // Freed by a new stable piece; held while it rests on the scale.
   if (r.Liberada) confirmaHabilitado_ = caixa_.has_value();
   if (!ciclo.captura.brutoEstavel) confirmaHabilitado_ = false;
