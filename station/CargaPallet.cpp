@@ -194,8 +194,8 @@ TCaixasValidadas TLeituraPallet::Valida(const TCarga& carga, const TEntradaValid
     r.recusa = RecusaCarga(QStringLiteral("O Peso deve ser maior que zero!"), 20);
   } else if (semPeso) {
     r.recusa = RecusaCarga(QStringLiteral("A caixa ") + r.caixas.at(*semPeso).numeroCaixa +
-                          QStringLiteral(" não tem peso! Nenhuma caixa desta leitura foi gravada."),
-                      20);
+                               QStringLiteral(" não tem peso! Nenhuma caixa desta leitura foi gravada."),
+                           20);
   }
   if (r.recusa) {
     r.caixas.clear();

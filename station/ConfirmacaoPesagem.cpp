@@ -1,5 +1,4 @@
 #include "station/ConfirmacaoPesagem.h"
-#include "station/CargaPallet.h"
 
 #include <QHash>
 #include <QLocale>
@@ -7,11 +6,12 @@
 
 #include "labels/PortaImpressora.h"
 #include "labels/SaidaImpressora.h"
+#include "platform/TDateTime.h"
+#include "station/CargaPallet.h"
 #include "station/SelecaoProduto.h"
 #include "station/SqlConfirmacaoPesagem.h"
 #include "station/ValidacaoEtiqueta.h"
 #include "traceability/CodigoRastreabilidade.h"
-#include "platform/TDateTime.h"
 
 namespace sql = sql_confirmacao_pesagem;
 
@@ -20,7 +20,9 @@ namespace {
 // FloatToStr with "." as the decimal separator.
 QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
-TRecusaConfirmacao RecusaConfirmacao(const QString& mensagem, int fonte = 27) { return TRecusaConfirmacao{mensagem, fonte}; }
+TRecusaConfirmacao RecusaConfirmacao(const QString& mensagem, int fonte = 27) {
+  return TRecusaConfirmacao{mensagem, fonte};
+}
 
 TRecusaConfirmacao Formulario(const QString& mensagem, int fonte) { return TRecusaConfirmacao{mensagem, fonte, true}; }
 
@@ -147,14 +149,16 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::Portao(const TEntradaPort
   const QString etiqueta = e.etiqueta.trimmed();
   if ((etiqueta.isEmpty() || etiqueta == e.etiquetaPadrao) && e.painelEtiquetaVisivel &&
       (e.etiquetaAceitaFoco || !e.leitorTecladoAtivo))
-    return RecusaConfirmacao(QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
+    return RecusaConfirmacao(
+        QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
   if (e.modo == TModoEntrada::LeitorBalanca && !e.etiquetaRastreabilidade && !e.etiquetaProdutoComposto &&
       !e.palletAgrupadoLido && e.utilizaQuebraFrioDesossa == 0)
     return RecusaConfirmacao(QStringLiteral(
         "É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"));
   if (e.etiquetaProdutoComposto && e.modo != TModoEntrada::LeitorBalanca)
-    return RecusaConfirmacao(QStringLiteral(
-        "É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!"));
+    return RecusaConfirmacao(
+        QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
+                       "produto composto!"));
   if (e.codigoProduto.trimmed().isEmpty()) return RecusaConfirmacao(QStringLiteral("É necessário informar o produto!"));
   if (!e.confirmaHabilitado) {
     TRecusaConfirmacao silenciosa;
@@ -235,8 +239,8 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::AvaliaPeso(TModoEntrada m
 
 QString TConfirmacaoPesagem::Mensagem(double idPesagem, double numeroCarcaca, double pesoPorPeca, bool pesoInvalido) {
   const QString inicio = pesoInvalido ? QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") : QStringLiteral(" ID_PESAGEM: ");
-  return (inicio + TextoNumero(idPesagem) + QStringLiteral(" NÚMERO: ") + TextoNumero(numeroCarcaca) + QStringLiteral(" PESO: ") +
-          TextoNumero(pesoPorPeca) + QLatin1Char(' '))
+  return (inicio + TextoNumero(idPesagem) + QStringLiteral(" NÚMERO: ") + TextoNumero(numeroCarcaca) +
+          QStringLiteral(" PESO: ") + TextoNumero(pesoPorPeca) + QLatin1Char(' '))
       .left(250);
 }
 
@@ -254,11 +258,11 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoRecepcao(con
                                                                              const QVariant& idTabelaPcp) {
   const TLeiturasPeca l = Le({.ordem = idOrdemProducao, .tabela = idTabelaPcp, .codigo = codigoProduto});
   if (l.recepcoes.isNull() || l.recebido) return std::nullopt;
-  return RecusaConfirmacao(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + idOrdemProducao.toString() +
-                    QStringLiteral(" da Ordem de Produção ") + idTabelaPcp.toString() +
-                    QStringLiteral(" está relacionado à recepção [") + l.recepcoes.toString() +
-                    QStringLiteral("] e este produto não foi recepcionado!"),
-                18);
+  return RecusaConfirmacao(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") +
+                               idOrdemProducao.toString() + QStringLiteral(" da Ordem de Produção ") +
+                               idTabelaPcp.toString() + QStringLiteral(" está relacionado à recepção [") +
+                               l.recepcoes.toString() + QStringLiteral("] e este produto não foi recepcionado!"),
+                           18);
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoFamilia(const TEntradaFamilia& e) {
@@ -268,7 +272,7 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaProdutoFamilia(cons
   if (!porRendimento && l.sobra) return std::nullopt;
   if (l.daFamilia) return std::nullopt;
   return RecusaConfirmacao(QStringLiteral("O Produto ") + e.codigoProduto + QStringLiteral(" não pertence à Família ") +
-                e.descFamilia);
+                           e.descFamilia);
 }
 
 std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaDataAbate(const TEntradaDataAbate& e) {
@@ -279,8 +283,8 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaDataAbate(const TEn
   regra.idOrdemProducao = e.idOrdemProducao;
   if (!TValidacaoEtiqueta(db_).exigeDataAbateIgual(regra)) return std::nullopt;
   return RecusaConfirmacao(QStringLiteral("Data de Abate lido(") + platform::DataParaTexto(*e.dataAbateCaixa) +
-                    QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
-                15);
+                               QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+                           15);
 }
 
 TConfirmacaoPesagem::TEtiquetaDestino TConfirmacaoPesagem::EtiquetaDestino(const QVariant& idOrdemProducao) {
@@ -316,10 +320,11 @@ std::optional<TRecusaConfirmacao> TConfirmacaoPesagem::ValidaLoteGancheira(const
     TEntradaLote daPeca = lote;
     daPeca.idEspecieGado = peca.idEspecieGado;
     if (!LotePermitido(daPeca))
-      return RecusaConfirmacao(QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
-                        TextoNumero(peca.idEspecieGado) +
-                        QStringLiteral(" Checar Cadastro de permissões do Lote e Espécies de Gado!!!"),
-                    20);
+      return RecusaConfirmacao(
+          QStringLiteral("Lote Informado não permitido para o usuário ou Espécie de Gado código ") +
+              TextoNumero(peca.idEspecieGado) +
+              QStringLiteral(" Checar Cadastro de permissões do Lote e Espécies de Gado!!!"),
+          20);
   }
   return std::nullopt;
 }
@@ -484,7 +489,8 @@ void TConfirmacaoPesagem::Grava(const TInstantaneoConfirmacao& e, TPesagemConfir
   if (g.recusa) {
     // A box of a load consumed by another station meanwhile refuses the load as a whole.
     const bool cargaConsumida = !p.carga.isEmpty() && g.recusa->situacao == QLatin1String("CONSUMIDA");
-    r.recusa = cargaConsumida ? RecusaConfirmacao(MSG_PALLET_CONSUMIDO, 20) : RecusaConfirmacao(g.recusa->mensagem, g.recusa->tamanhoFonte);
+    r.recusa = cargaConsumida ? RecusaConfirmacao(MSG_PALLET_CONSUMIDO, 20)
+                              : RecusaConfirmacao(g.recusa->mensagem, g.recusa->tamanhoFonte);
     r.foco = g.recusa->foco;
     r.desligaPesando = esgotada;
   }

@@ -9,8 +9,8 @@
 
 #include "framework/ErroNaoTratado.h"
 #include "framework/TDataSet.h"
-#include "station/RegrasEntradaProducao.h"
 #include "platform/TDateTime.h"
+#include "station/RegrasEntradaProducao.h"
 
 namespace {
 // Internal id of a group row; order rows under a group carry group + 1.

@@ -1,8 +1,8 @@
 #include "station/ProcessamentoQuarteio.h"
 
 #include "framework/FormatoExibicao.h"
-#include "station/RequisitosDestino.h"
 #include "platform/TDateTime.h"
+#include "station/RequisitosDestino.h"
 
 namespace {
 
@@ -58,7 +58,6 @@ const QString Q_OrdemLoteAbate = QStringLiteral(R"(SELECT /*PRG #5703*/ o.id_ord
 const QString MSG_NAO_LOCALIZADA = QStringLiteral("Etiqueta não localizada no estoque!");
 const QString MSG_JA_FOI_LIDA = QStringLiteral("A Etiqueta já foi lida!");
 const QString MSG_JA_LIDA = QStringLiteral("Etiqueta já Lida!");
-
 
 }  // namespace
 
@@ -129,7 +128,8 @@ std::optional<TRecusaEtiqueta> TProcessamentoQuarteio::localizarOrdemPorLoteAbat
   if (q.loteAbateEtiqueta == 0 || !validacao_.exigeDataAbateIgual(e)) return std::nullopt;
   const std::optional<QDate> dataRegistro = dataAbateRegistro(idRegistroAbate);
   if (e.dataAbateOrdem != dataRegistro)
-    return TRecusaEtiqueta{QStringLiteral("Data de Abate lido(") + (dataRegistro ? platform::DataParaTexto(*dataRegistro) : QString()) +
+    return TRecusaEtiqueta{QStringLiteral("Data de Abate lido(") +
+                               (dataRegistro ? platform::DataParaTexto(*dataRegistro) : QString()) +
                                QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                            15, TFormaRecusa::Painel};
   TQuery lote(Q_LoteAbateRegistro, db_);
@@ -307,10 +307,12 @@ bool TProcessamentoQuarteio::ValidaPeca(const TEntradaQuarteio& q, const TCodigo
     return Recusa(q, v, {QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 20,
                          TFormaRecusa::Mensagem, true, TReinicioEtiqueta::Nenhum});
   if (e.dataAbateOrdem && quarto.dataAbate && *e.dataAbateOrdem != *quarto.dataAbate)
-    return Recusa(q, v, {QStringLiteral("Operação não permitida!\nEsta etiqueta pertence ao abate de \"") + platform::DataParaTexto(*quarto.dataAbate) +
-                             QStringLiteral("\", diferente da data de abate informada no lote \"") + platform::DataParaTexto(*e.dataAbateOrdem) +
-                             QStringLiteral("\"!"),
-                         20});
+    return Recusa(q, v,
+                  {QStringLiteral("Operação não permitida!\nEsta etiqueta pertence ao abate de \"") +
+                       platform::DataParaTexto(*quarto.dataAbate) +
+                       QStringLiteral("\", diferente da data de abate informada no lote \"") +
+                       platform::DataParaTexto(*e.dataAbateOrdem) + QStringLiteral("\"!"),
+                   20});
 
   TCarcacaLida carcaca;
   carcaca.idOrdemProducao = e.idOrdemProducao.value_or(e.idOrdemProducaoLinha);

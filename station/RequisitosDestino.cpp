@@ -1,9 +1,10 @@
 #include "station/RequisitosDestino.h"
-#include "platform/TDateTime.h"
 
 #include <QRegularExpression>
-#include <QtMath>
 #include <QStringList>
+#include <QtMath>
+
+#include "platform/TDateTime.h"
 
 namespace {
 
@@ -182,11 +183,12 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
       v.idCarcacaPesagem = caixa.Value(QStringLiteral("id_carcaca_pesagem")).toDouble();
     }
     if (v.idRegistroAbate == 0)
-      return RecusaDestino(v,
-                    QStringLiteral("A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
-                                   "necessários para validação de exigências do destino informado nos Itens da Ordem de "
-                                   "Venda desta O.P. !\rEsta etiqueta não pode ser lida nesta O.P.!"),
-                    16, true);
+      return RecusaDestino(
+          v,
+          QStringLiteral("A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
+                         "necessários para validação de exigências do destino informado nos Itens da Ordem de "
+                         "Venda desta O.P. !\rEsta etiqueta não pode ser lida nesta O.P.!"),
+          16, true);
   }
 
   TQuery registro(Q_RegistroAbateDestino, db_);
@@ -204,10 +206,12 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
         .Open();
     const QString mercado = lote.Value(0).toString();
     if (!mercado.isEmpty())
-      return RecusaDestino(v,
-                    QStringLiteral("Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o "
-                                   "Mercado de Destino ") + mercado + QLatin1Char('!'),
-                    18);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o "
+                         "Mercado de Destino ") +
+              mercado + QLatin1Char('!'),
+          18);
 
     TQuery origens(Q_DestinoProcedencia, db_);
     origens.Bind(QStringLiteral("ID_DESTINO_PROCEDENCIA"), registro.Value(QStringLiteral("id_destino_procedencia")))
@@ -217,13 +221,14 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
     while (origens.Next()) {
       algumaOrigem = true;
       if (origens.Value(QStringLiteral("permitir")).toInt() == 0 && c.habilitadoUE)
-        return RecusaDestino(v,
-                      QStringLiteral("O Mercado Destino ") + kAspas + origens.Value(QStringLiteral("sigla")).toString() +
-                          kAspas + QStringLiteral(" - ") + origens.Value(QStringLiteral("descricao")).toString() +
-                          QStringLiteral(" da O.V. não permite carcaças habilitada para ") + kAspas +
-                          origens.Value(QStringLiteral("sigla_procedencia")).toString() + kAspas + QStringLiteral(" - ") +
-                          origens.Value(QStringLiteral("descricao_procedencia")).toString(),
-                      18);
+        return RecusaDestino(
+            v,
+            QStringLiteral("O Mercado Destino ") + kAspas + origens.Value(QStringLiteral("sigla")).toString() + kAspas +
+                QStringLiteral(" - ") + origens.Value(QStringLiteral("descricao")).toString() +
+                QStringLiteral(" da O.V. não permite carcaças habilitada para ") + kAspas +
+                origens.Value(QStringLiteral("sigla_procedencia")).toString() + kAspas + QStringLiteral(" - ") +
+                origens.Value(QStringLiteral("descricao_procedencia")).toString(),
+            18);
       if (origens.Value(QStringLiteral("exige_classificacao_chile")).toInt() == 1) {
         const QString classificacao =
             registro.Value(banda == QLatin1String("A") ? QStringLiteral("classificacao_chile_a")
@@ -232,47 +237,52 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
         if (!ClassificacoesPermitidas(origens.Value(QStringLiteral("classificacoes_permitidas")).toString())
                  .contains(classificacao))
           return RecusaDestino(v,
-                        QStringLiteral("O Mercado Destino ") + kAspas + origens.Value(QStringLiteral("descricao")).toString() +
-                            kAspas + QStringLiteral(" da O.V. não permite a Classificação Chile ") + kAspas +
-                            classificacao + kAspas,
-                        18);
+                               QStringLiteral("O Mercado Destino ") + kAspas +
+                                   origens.Value(QStringLiteral("descricao")).toString() + kAspas +
+                                   QStringLiteral(" da O.V. não permite a Classificação Chile ") + kAspas +
+                                   classificacao + kAspas,
+                               18);
       }
     }
     if (!algumaOrigem && c.habilitadoUE)
-      return RecusaDestino(v,
-                    QStringLiteral("Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
-                                   "Ordem de Produção.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
-                                   "permitidas!!!"),
-                    18);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
+                         "Ordem de Produção.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
+                         "permitidas!!!"),
+          18);
   }
 
   if (d.dataAbate) {
     if (!c.dataAbateOrdem)
-      return RecusaDestino(v,
-                    QStringLiteral("Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
-                                   "na Aba \"Lote Matéria-Prima\"."),
-                    20);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
+                         "na Aba \"Lote Matéria-Prima\"."),
+          20);
     const QVariant dataCarcaca = temRegistro ? registro.Value(QStringLiteral("data_abate")) : QVariant();
     if (dataCarcaca.isNull() || dataCarcaca.toDate() != *c.dataAbateOrdem)
-      return RecusaDestino(v,
-                    QStringLiteral("A data de abate da ordem de produção (") +
-                        platform::DataParaTexto(*c.dataAbateOrdem) + QStringLiteral(") ") +
-                        QStringLiteral("não é a mesma do abate da carcaça (") + platform::DataParaTexto(dataCarcaca.toDate()) + QStringLiteral("). ") +
-                        QLatin1Char('\r') +
-                        QStringLiteral("E o destino informado na Ordem de Venda exige que essas datas sejam iguais.!"),
-                    20);
+      return RecusaDestino(
+          v,
+          QStringLiteral("A data de abate da ordem de produção (") + platform::DataParaTexto(*c.dataAbateOrdem) +
+              QStringLiteral(") ") + QStringLiteral("não é a mesma do abate da carcaça (") +
+              platform::DataParaTexto(dataCarcaca.toDate()) + QStringLiteral("). ") + QLatin1Char('\r') +
+              QStringLiteral("E o destino informado na Ordem de Venda exige que essas datas sejam iguais.!"),
+          20);
   }
 
   if (d.ph || d.tempoMaturacao) {
     TQuery ph(Q_VerificaPH, db_);
     ph.Bind(QStringLiteral("ID_REGISTRO_ABATE"), idRegistro).Bind(QStringLiteral("BANDA"), banda).Exec();
     if (!ph.Next())
-      return RecusaDestino(v,
-                    QStringLiteral("PH não informado para esta Carcaça!\rData Abate: ") +
-                        (temRegistro ? platform::DataParaTexto(registro.Value(QStringLiteral("data_abate")).toDate()) : QString()) +
-                        QLatin1Char('\r') + QStringLiteral("Sequência: ") +
-                        (temRegistro ? registro.Value(QStringLiteral("sequencia")).toString() : QString()),
-                    22);
+      return RecusaDestino(
+          v,
+          QStringLiteral("PH não informado para esta Carcaça!\rData Abate: ") +
+              (temRegistro ? platform::DataParaTexto(registro.Value(QStringLiteral("data_abate")).toDate())
+                           : QString()) +
+              QLatin1Char('\r') + QStringLiteral("Sequência: ") +
+              (temRegistro ? registro.Value(QStringLiteral("sequencia")).toString() : QString()),
+          22);
     const bool maturado = ph.Value(QStringLiteral("maturacao")).toInt() == 1;
     const QString resultado = ph.Value(QStringLiteral("resultado_classificacao")).toString();
     const double horas = ph.Value(QStringLiteral("horas")).toDouble();
@@ -287,37 +297,41 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
         if (valor.isNull() || (minimo && centesimos < qRound64(*minimo * 100)) ||
             (maximo && centesimos > qRound64(*maximo * 100)))
           return RecusaDestino(v,
-                        QStringLiteral("Esta carcaça não está classificada por PH!\rPH Carcaça = ") + valor.toString() +
-                            QLatin1Char('\r') + QStringLiteral("PH Mercado Destino = ") + Texto(minimo) +
-                            QStringLiteral(" a ") + Texto(maximo),
-                        22);
+                               QStringLiteral("Esta carcaça não está classificada por PH!\rPH Carcaça = ") +
+                                   valor.toString() + QLatin1Char('\r') + QStringLiteral("PH Mercado Destino = ") +
+                                   Texto(minimo) + QStringLiteral(" a ") + Texto(maximo),
+                               22);
       } while (ph.Next());
     } else if (d.ph && d.modeloRastreabilidade >= 2 && resultado != QLatin1String("EX")) {
-      return RecusaDestino(v,
-                    QStringLiteral("Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. \rE o "
-                                   "destino informado na Ordem de Venda exige que o PH seja verificado.!!"),
-                    20);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. \rE o "
+                         "destino informado na Ordem de Venda exige que o PH seja verificado.!!"),
+          20);
     } else if (d.ph && d.modeloRastreabilidade == 1 && resultado == QLatin1String("NE")) {
-      return RecusaDestino(v,
-                    QStringLiteral("Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
-                                   "Exportável na Digitação de PH. \rE o destino informado na Ordem de Venda exige que o "
-                                   "PH seja verificado.!!"),
-                    20);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
+                         "Exportável na Digitação de PH. \rE o destino informado na Ordem de Venda exige que o "
+                         "PH seja verificado.!!"),
+          20);
     }
     if (d.tempoMaturacao) {
       if (!maturado)
-        return RecusaDestino(v,
-                      QStringLiteral("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de "
-                                     "PH!!"),
-                      22);
+        return RecusaDestino(
+            v,
+            QStringLiteral("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de "
+                           "PH!!"),
+            22);
       if (horas < d.qtdeTempoMaturacao)
-        return RecusaDestino(v,
-                      QStringLiteral("A quantidade de tempo de maturação - ") + QString::number(d.qtdeTempoMaturacao) +
-                          QStringLiteral(" hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (") +
-                          camara + QStringLiteral(") - ") + QString::number(qFloor(horas)) + QStringLiteral(" hora(s) -. ") +
-                          QLatin1Char('\r') +
-                          QStringLiteral("E o destino informado na Ordem de Venda exige que seja maior ou igual.!!"),
-                      20);
+        return RecusaDestino(
+            v,
+            QStringLiteral("A quantidade de tempo de maturação - ") + QString::number(d.qtdeTempoMaturacao) +
+                QStringLiteral(" hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (") +
+                camara + QStringLiteral(") - ") + QString::number(qFloor(horas)) + QStringLiteral(" hora(s) -. ") +
+                QLatin1Char('\r') +
+                QStringLiteral("E o destino informado na Ordem de Venda exige que seja maior ou igual.!!"),
+            20);
     }
   }
 
@@ -334,22 +348,24 @@ TVereditoDestino TRequisitosDestino::Valida(const TCarcacaLida& c) {
       motivos << anomalias.Value(QStringLiteral("motivo_desclassificacao")).toString();
     }
     if (!motivos.isEmpty())
-      return RecusaDestino(v,
-                    QStringLiteral("Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino ") +
-                        mercado + QLatin1Char('\r') + QStringLiteral("Motivo(s) :") + motivos.join(QStringLiteral(" , ")),
-                    18);
+      return RecusaDestino(
+          v,
+          QStringLiteral("Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino ") + mercado +
+              QLatin1Char('\r') + QStringLiteral("Motivo(s) :") + motivos.join(QStringLiteral(" , ")),
+          18);
   }
 
   if (d.exigenciaCronologia &&
       (c.minimoMesesCronologia < d.mesMininoCronologia || c.maximoMesesCronologia > d.mesMaximoCronologia))
-    return RecusaDestino(v,
-                  QStringLiteral("Esta carcaça possui uma cronologia(") + QString::number(c.minimoMesesCronologia) +
-                      QStringLiteral(" - ") + QString::number(c.maximoMesesCronologia) +
-                      QStringLiteral(") não válida para o Destino da Ordem de Venda ") +
-                      QStringLiteral("que prevê Cronologia de ") + kAspas + QString::number(d.mesMininoCronologia) +
-                      QStringLiteral(" à ") + QString::number(d.mesMaximoCronologia) + kAspas + QStringLiteral(". ") +
-                      QLatin1Char('\r') +
-                      QStringLiteral("O destino informado na Ordem de Venda exige que a Cronologia seja válida!!"),
-                  18);
+    return RecusaDestino(
+        v,
+        QStringLiteral("Esta carcaça possui uma cronologia(") + QString::number(c.minimoMesesCronologia) +
+            QStringLiteral(" - ") + QString::number(c.maximoMesesCronologia) +
+            QStringLiteral(") não válida para o Destino da Ordem de Venda ") +
+            QStringLiteral("que prevê Cronologia de ") + kAspas + QString::number(d.mesMininoCronologia) +
+            QStringLiteral(" à ") + QString::number(d.mesMaximoCronologia) + kAspas + QStringLiteral(". ") +
+            QLatin1Char('\r') +
+            QStringLiteral("O destino informado na Ordem de Venda exige que a Cronologia seja válida!!"),
+        18);
   return v;
 }

@@ -185,7 +185,8 @@ std::variant<TCaixaLidaRetorno, QString> TRetornoMateriaPrima::CaixaLida(const Q
   if (c.idTabelaPcp == 0) return kSemOrdemRetorno;
   if (q.Value(QStringLiteral("expedido")).toInt() == 1) return kEtiquetaBaixada;
   if (!q.Value(QStringLiteral("ativa")).toBool())
-    return QStringLiteral("Atenção! \nA Ordem de Produção %1 Linha: %2 Data: %3\n , não esta ativa no Controle de Produção!")
+    return QStringLiteral(
+               "Atenção! \nA Ordem de Produção %1 Linha: %2 Data: %3\n , não esta ativa no Controle de Produção!")
         .arg(TextoInteiro(c.idTabelaPcp), q.Value(QStringLiteral("descricao_linha")).toString(),
              platform::DataParaTexto(q.Value(QStringLiteral("data_programacao")).toDate()));
   c.idLoteEntrada = NumeroOuZero(q.Value(QStringLiteral("id_lote_entrada")));

@@ -288,9 +288,11 @@ TResultadoProduto TSelecaoProduto::Edit3Exit(const TEntradaProduto& e) const {
     TQuery algum(QStringLiteral("SELECT 1 FROM (") + statement + QStringLiteral(") X LIMIT 1"), db_);
     BindProduto(algum, e);
     if (algum.Open()) {
-      RecusaProduto(r, QStringLiteral("O Produto ") + codigo + QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") +
-                    tabela + QStringLiteral("! Verifique!"),
-             20);
+      RecusaProduto(r,
+                    QStringLiteral("O Produto ") + codigo +
+                        QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") + tabela +
+                        QStringLiteral("! Verifique!"),
+                    20);
       r.limpaEtiqueta = true;
       r.LimpaDados = true;
       r.limpaEdit3 = e.Edit3SomenteLeitura;
@@ -300,18 +302,20 @@ TResultadoProduto TSelecaoProduto::Edit3Exit(const TEntradaProduto& e) const {
     }
     r.F1Habilitado = false;
     if (e.regra.versaoControleEstoque == 2 && !e.erroUSB) {
-      RecusaProduto(r, QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabela +
-                    QStringLiteral("! Verifique!"),
-             20);
+      RecusaProduto(r,
+                    QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabela +
+                        QStringLiteral("! Verifique!"),
+                    20);
       r.limpaEtiqueta = true;
       r.LimpaDados = true;
       r.limpaEdit3 = e.Edit3SomenteLeitura;
       return r;
     }
     if (e.regra.versaoControleEstoque == 1) {
-      RecusaProduto(r, QStringLiteral("Este Produto não pertence à Família ") + e.DESC_FAMILIA +
-                    QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
-             20);
+      RecusaProduto(r,
+                    QStringLiteral("Este Produto não pertence à Família ") + e.DESC_FAMILIA +
+                        QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
+                    20);
       r.focaEdit3 = true;
       return r;
     }

@@ -22,12 +22,12 @@
 #include "framework/ServicoDialogos.h"
 #include "framework/TDataSet.h"
 #include "host/U_TERVA.h"
+#include "platform/TDateTime.h"
 #include "scale/TF_ConfiguracaoPortaSerial.h"
 #include "scale/TPacoteDados.h"
 #include "scale/U_RotinaBalanca.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "traceability/ConsultasEtiqueta.h"
-#include "platform/TDateTime.h"
 
 namespace {
 

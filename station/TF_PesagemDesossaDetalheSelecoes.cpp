@@ -289,11 +289,12 @@ void TF_PesagemDesossaDetalhe::EsqueceProduto() {
 void TF_PesagemDesossaDetalhe::SpeedButton1Click() {
   const TEntradaProduto e = EntradaProduto();
   TF_PesquisaGlobal5 pesquisa(this);
-  const QVariant escolhido = pesquisa.Open(sqlBuscaProduto(e.regra, true), 1, 2, 3, pgWordSearch, {},
-                                           {{QStringLiteral("ID_TABELA_PCP"), NumeroOuNulo(e.ID_TABELA_PCP)},
-                                            {QStringLiteral("SEQUENCIAL_PRODUTO_OP"), NumeroOuNulo(e.SEQUENCIAL_PRODUTO_OP)},
-                                            {QStringLiteral("ID_FAMILIA"), NumeroOuNulo(e.ID_FAMILIA)},
-                                            {QStringLiteral("CODIGO_EMPRESA"), NumeroOuNulo(e.codigo_empresa)}});
+  const QVariant escolhido =
+      pesquisa.Open(sqlBuscaProduto(e.regra, true), 1, 2, 3, pgWordSearch, {},
+                    {{QStringLiteral("ID_TABELA_PCP"), NumeroOuNulo(e.ID_TABELA_PCP)},
+                     {QStringLiteral("SEQUENCIAL_PRODUTO_OP"), NumeroOuNulo(e.SEQUENCIAL_PRODUTO_OP)},
+                     {QStringLiteral("ID_FAMILIA"), NumeroOuNulo(e.ID_FAMILIA)},
+                     {QStringLiteral("CODIGO_EMPRESA"), NumeroOuNulo(e.codigo_empresa)}});
   if (!escolhido.isNull()) Edit3->setText(escolhido.toString());
   const QString codigo = Edit3->text().trimmed();
   if (codigo.isEmpty() || codigo == QLatin1String("0")) return;

@@ -13,19 +13,20 @@
 #include <QVBoxLayout>
 
 #include "framework/ErroNaoTratado.h"
+#include "framework/FormatoExibicao.h"
 #include "framework/Mensagens.h"
 #include "framework/ServicoDialogos.h"
 #include "framework/TF_LoginLiberacaoPesagemDesossa.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "platform/TDateTime.h"
 #include "scale/TConexaoBalanca.h"
+#include "station/PinturaPeso.h"
 #include "station/TF_PesagemDesossaDetalhe.h"
 #include "station/TF_PesagemDesossaRetornoEstorno.h"
 #include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
-#include "platform/TDateTime.h"
 
 namespace {
-QString TextoQuilos(double v) { return QString::number(v, 'f', 3); }
 // The wait of a PRT1 scale after each confirmation before F5 may ask again.
 constexpr int kEsperaPrt1Ms = 3000;
 const QString kAbrirPesagem = QStringLiteral("É Necessário abrir a pesagem! ");
@@ -107,7 +108,7 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(TContextoRetorno contexto, QW
   edtPecas->setRange(1, 9999);
   grade->addWidget(edtPecas, 5, 3);
   grade->addWidget(rotulo({}, QStringLiteral("Tara <F8>:")), 6, 0);
-  edtTara = new QLineEdit(TextoQuilos(contexto_.tara), Corpo());
+  edtTara = new QLineEdit(Peso3(contexto_.tara), Corpo());
   edtTara->setObjectName(QStringLiteral("edtTara"));
   grade->addWidget(edtTara, 6, 1);
   btnConfirma = new QToolButton(Corpo());
@@ -195,7 +196,7 @@ void TF_PesagemDesossaRetorno::ReiniciarTela() {
   if (ciclo.chaves.Prt1) esperaPrt1_.start();
   HabilitaConfirma();
   txtPesoBruto->setText(QStringLiteral("0.000"));
-  txtTara->setText(TextoQuilos(-Taras().Total()));
+  txtTara->setText(Peso3(-Taras().Total()));
   txtPesoLiquido->setText(QStringLiteral("0.000"));
   lblMensagem->clear();
   edtManualID->setFocus();
@@ -210,8 +211,12 @@ void TF_PesagemDesossaRetorno::Atualiza_Grids() {
   grdRetornos->setRowCount(int(retornos_.size()));
   for (int i = 0; i < retornos_.size(); ++i) {
     const TRetornoRegistrado& r = retornos_[i];
-    const QStringList valores{r.numeroCaixa, r.descricaoProduto, platform::DataParaTexto(r.dataProducao), platform::DataParaTexto(r.dataValidade),
-                              TextoPeso(r.peso), QString::number(r.pecas, 'f', 0)};
+    const QStringList valores{r.numeroCaixa,
+                              r.descricaoProduto,
+                              platform::DataParaTexto(r.dataProducao),
+                              platform::DataParaTexto(r.dataValidade),
+                              TextoPeso(r.peso),
+                              TextoInteiro(r.pecas)};
     for (int c = 0; c < valores.size(); ++c) grdRetornos->setItem(i, c, new QTableWidgetItem(valores[c]));
   }
   if (!retornos_.isEmpty()) grdRetornos->selectRow(0);
@@ -379,9 +384,9 @@ void TF_PesagemDesossaRetorno::Recebe(const TLeituraBalanca& leitura) {
 
 void TF_PesagemDesossaRetorno::Pinta(const TResultadoLeitura& r) {
   if (!r.Mostra) return;
-  txtPesoBruto->setText(TextoQuilos(r.Bruto));
-  txtTara->setText(TextoQuilos(-Taras().Total()));
-  txtPesoLiquido->setText(TextoQuilos(r.Liquido));
+  txtPesoBruto->setText(Peso3(r.Bruto));
+  txtTara->setText(Peso3(-Taras().Total()));
+  txtPesoLiquido->setText(Peso3(r.Liquido));
   // Freed by a new stable piece; held while it rests on the scale.
   if (r.Liberada) confirmaHabilitado_ = caixa_.has_value();
   if (!ciclo.captura.brutoEstavel) confirmaHabilitado_ = false;

@@ -10,10 +10,10 @@
 #include "framework/ErroNaoTratado.h"
 #include "framework/FormaEntradaLeitor.h"
 #include "framework/Mensagens.h"
+#include "platform/TDateTime.h"
 #include "station/TF_PesagemDesossaRetorno.h"
 #include "traceability/ConsultasEtiqueta.h"
 #include "traceability/LeitorSerial.h"
-#include "platform/TDateTime.h"
 
 TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& tela,
                                                                  double idOrdemProducao)

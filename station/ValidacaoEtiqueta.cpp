@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 #include "framework/FormatoExibicao.h"
-#include "station/SqlPesagemDesossaDetalhe.h"
 #include "platform/TDateTime.h"
+#include "station/SqlPesagemDesossaDetalhe.h"
 
 namespace {
 
@@ -133,7 +133,6 @@ const QString Q_OrdemTendal = QStringLiteral(R"(SELECT /*PRG #5310*/ h.id_tabela
    AND lp.codigo_empresa = CAST(:CODIGO_EMPRESA AS numeric)
  ORDER BY h.id_tabela_pcp DESC
  LIMIT 1)");
-
 
 // A quantity (three decimals at most) against a whole limit, exactly.
 bool AcimaDe(double quantidade, int limite) { return qRound64(quantidade * 1000) > qint64(limite) * 1000; }
@@ -300,9 +299,10 @@ bool TValidacaoEtiqueta::Regras(const TEntradaValidacao& e, TValidador validador
                                   recepcaoRastreada ? std::optional<double>(lida.id_lote_entrada) : std::nullopt, lida.banda);
     if (lida.registro && e.dataAbateOrdem && lida.registro->dataAbate && exigeDataAbateIgual(e) &&
         *e.dataAbateOrdem != *lida.registro->dataAbate)
-      return Recusa(e, v, {QStringLiteral("Data de Abate lido(") + platform::DataParaTexto(*lida.registro->dataAbate) +
-                               QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
-                           15, TFormaRecusa::Painel});
+      return Recusa(e, v,
+                    {QStringLiteral("Data de Abate lido(") + platform::DataParaTexto(*lida.registro->dataAbate) +
+                         QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+                     15, TFormaRecusa::Painel});
   }
   // The entry mode the order asked for decides what comes next.
   const TModoEntrada modo = v.ajuste ? v.ajuste->modo : e.modo;
@@ -341,7 +341,8 @@ std::optional<QString> TValidacaoEtiqueta::Validade(const TEntradaValidacao& e, 
   if (e.bloqueiaMateriaPrimaVencida != 1 || lote.data_validade.isNull()) return std::nullopt;
   TQuery q(QStringLiteral("SELECT /*PRG #5311*/ date_trunc('day', localtimestamp) > CAST(:DATA_VALIDADE AS timestamp)"), db_);
   if (!q.Bind(QStringLiteral("DATA_VALIDADE"), lote.data_validade).Open() || !q.Value(0).toBool()) return std::nullopt;
-  return QStringLiteral("Operação não permitida! Produto com data validade vencida (") + platform::DataParaTexto(lote.data_validade.date()) +
+  return QStringLiteral("Operação não permitida! Produto com data validade vencida (") +
+         platform::DataParaTexto(lote.data_validade.date()) +
          (e.lendoPallet ? QStringLiteral(") dentro deste Pallet! Verifique!") : QStringLiteral(")! Verifique!"));
 }
 

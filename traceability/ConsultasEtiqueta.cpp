@@ -101,7 +101,7 @@ QVector<TCaixaPallet> CaixasPallet(TQuery& q) {
 }  // namespace
 
 std::optional<TCampoCodigoBarras> LocalizaParametros(const QString& colunaRelacionada, const QString& campoChave,
-                                               QSqlDatabase db) {
+                                                     QSqlDatabase db) {
   TQuery q(QStringLiteral(
                "select /*Q_ParametoCodigoBarras*/ i.posicao, i.qtd_digitos"
                " from terva_pcp.item_parametro_codigo_barras i"

@@ -16,7 +16,7 @@
 // One field of the barcode layout of a key (the code's length); with an
 // empty column, the layout's first field.
 std::optional<TCampoCodigoBarras> LocalizaParametros(const QString& colunaRelacionada, const QString& campoChave,
-                                               QSqlDatabase db = DataBase());
+                                                     QSqlDatabase db = DataBase());
 
 // A label typed by hand at the return screen and its reversal: a code
 // shorter than a full label whose length no barcode layout cuts a box

@@ -142,7 +142,8 @@ TEST_F(RetornoMateriaPrima, OServidorRecusaOQuePassaDoPesoMesmoQuandoATelaNaoViu
   TRetornoMateriaPrima retorno(DataBase());
   ASSERT_FALSE(retorno.Grava(Confirmado(QStringLiteral("00009902"), 8.0), porta).Falhou());
   QSqlDatabase db = DataBase();
-  TQuery q(QStringLiteral("SELECT * FROM terva_pec.pkg_entrada_desossa_retorno__grava(6, 992, 8.000, 1, 0, 'X', 1)"), db);
+  TQuery q(QStringLiteral("SELECT * FROM terva_pec.pkg_entrada_desossa_retorno__grava(6, 992, 8.000, 1, 0, 'X', 1)"),
+           db);
   try {
     q.Exec();
     FAIL() << "the server took a return over the box's weight";
